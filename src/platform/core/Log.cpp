@@ -9,9 +9,13 @@ LogCapture* activeCapture = nullptr;
 
 }  // namespace
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
+void Log::Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
 
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
 
 void Log::Write(LogLevel level, std::string_view text) {
     if (activeCapture != nullptr) {
@@ -22,9 +26,13 @@ void Log::Write(LogLevel level, std::string_view text) {
                  text.data());
 }
 
-LogCapture::LogCapture() : previous_(activeCapture) { activeCapture = this; }
+LogCapture::LogCapture() : previous_(activeCapture) {
+    activeCapture = this;
+}
 
-LogCapture::~LogCapture() { activeCapture = previous_; }
+LogCapture::~LogCapture() {
+    activeCapture = previous_;
+}
 
 bool LogCapture::Contains(LogLevel level, std::string_view fragment) const {
     for (const LogLine& line : lines_) {

@@ -1,0 +1,132 @@
+#include "platform/core/Content.h"
+
+#include <charconv>
+#include <cstddef>
+#include <fstream>
+#include <limits>
+#include <optional>
+
+namespace octo {
+namespace {
+
+std::string Message(const std::filesystem::path& file, std::string_view entry, std::string_view problem) {
+    std::string message = file.string() + ": ";
+    if (!entry.empty()) {
+        message.append(entry).append(": ");
+    }
+    return message.append(problem);
+}
+
+// Whole arrays and objects would swamp the message; their kind is enough to see the mistake.
+std::string Describe(const nlohmann::json& value) {
+    if (value.is_structured()) {
+        return std::string("an ") + value.type_name();
+    }
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::optional<std::uint8_t> HexChannel(std::string_view digits) {
+    std::uint8_t value = 0;
+    auto [end, status] = std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
+    if (status != std::errc() || end != digits.data() + digits.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<Color32> ParseHexColor(std::string_view text) {
+    if ((text.size() != 7 && text.size() != 9) || text.front() != '#') {
+        return std::nullopt;
+    }
+    std::optional<std::uint8_t> r = HexChannel(text.substr(1, 2));
+    std::optional<std::uint8_t> g = HexChannel(text.substr(3, 2));
+    std::optional<std::uint8_t> b = HexChannel(text.substr(5, 2));
+    std::optional<std::uint8_t> a = text.size() == 9 ? HexChannel(text.substr(7, 2)) : std::uint8_t{255};
+    if (!r || !g || !b || !a) {
+        return std::nullopt;
+    }
+    return Color32{*r, *g, *b, *a};
+}
+
+}  // namespace
+
+ContentError::ContentError(const std::filesystem::path& file, std::string_view entry,
+                           std::string_view problem)
+    : std::runtime_error(Message(file, entry, problem)) {}
+
+nlohmann::json LoadContentFile(const std::filesystem::path& file) {
+    std::ifstream stream(file);
+    if (!stream) {
+        throw ContentError(file, {}, "cannot be opened");
+    }
+    try {
+        return nlohmann::json::parse(stream);
+    } catch (const nlohmann::json::exception& error) {
+        throw ContentError(file, {}, std::string("is not valid JSON: ") + error.what());
+    }
+}
+
+ContentNode::ContentNode(const std::filesystem::path& file, const nlohmann::json& value, std::string entry)
+    : file_(&file), value_(&value), entry_(std::move(entry)) {}
+
+ContentNode ContentNode::Member(std::string_view key) const {
+    if (!value_->is_object()) {
+        FailType("an object");
+    }
+    std::string entry = entry_.empty() ? std::string(key) : entry_ + "." + std::string(key);
+    auto member = value_->find(key);
+    if (member == value_->end()) {
+        throw ContentError(*file_, entry, "is missing");
+    }
+    return ContentNode(*file_, *member, std::move(entry));
+}
+
+std::vector<ContentNode> ContentNode::Items() const {
+    if (!value_->is_array()) {
+        FailType("an array");
+    }
+    std::vector<ContentNode> items;
+    items.reserve(value_->size());
+    for (std::size_t i = 0; i < value_->size(); ++i) {
+        items.emplace_back(*file_, (*value_)[i], entry_ + "[" + std::to_string(i) + "]");
+    }
+    return items;
+}
+
+std::int32_t ContentNode::Int32() const {
+    constexpr std::int64_t low = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t high = std::numeric_limits<std::int32_t>::max();
+    if (value_->is_number_unsigned() && value_->get<std::uint64_t>() <= static_cast<std::uint64_t>(high)) {
+        return static_cast<std::int32_t>(value_->get<std::uint64_t>());
+    }
+    if (value_->is_number_integer() && !value_->is_number_unsigned() && value_->get<std::int64_t>() >= low &&
+        value_->get<std::int64_t>() <= high) {
+        return static_cast<std::int32_t>(value_->get<std::int64_t>());
+    }
+    FailType("a 32-bit integer");
+}
+
+const std::string& ContentNode::String() const {
+    if (!value_->is_string()) {
+        FailType("a string");
+    }
+    return value_->get_ref<const std::string&>();
+}
+
+Color32 ContentNode::HexColor() const {
+    std::optional<Color32> color = ParseHexColor(String());
+    if (!color) {
+        Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found \"" + String() + "\"");
+    }
+    return *color;
+}
+
+void ContentNode::Fail(std::string_view problem) const {
+    throw ContentError(*file_, entry_, problem);
+}
+
+void ContentNode::FailType(std::string_view expected) const {
+    Fail("expected " + std::string(expected) + ", found " + Describe(*value_));
+}
+
+}  // namespace octo

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Color.h"
+
+namespace octo {
+
+// Authored content that is missing or malformed: the installation is broken, so the app prints the
+// message and exits. The message always reads "<file>: <entry>: <problem>" (or "<file>: <problem>"
+// for the file as a whole), so that whoever edits the content can find the place.
+class ContentError : public std::runtime_error {
+public:
+    ContentError(const std::filesystem::path& file, std::string_view entry, std::string_view problem);
+};
+
+// Reads and parses a content file; ContentError when it cannot be read or is not valid JSON (the
+// message gives the parser's line and column).
+nlohmann::json LoadContentFile(const std::filesystem::path& file);
+
+// A value inside a loaded content file that knows its place ("patterns[3].cells[0]"), so that every
+// check a loader makes reports the file and the entry, and no malformed value escapes as a crash or as
+// the JSON library's own exception. Refers to the file path and the document, which must outlive it.
+class ContentNode {
+public:
+    ContentNode(const std::filesystem::path& file, const nlohmann::json& value, std::string entry = {});
+
+    // A member that an object must have.
+    ContentNode Member(std::string_view key) const;
+    // The entries of a value that must be an array.
+    std::vector<ContentNode> Items() const;
+    std::int32_t Int32() const;
+    const std::string& String() const;
+    // A colour written "#RRGGBB" or "#RRGGBBAA"; without alpha it is opaque.
+    Color32 HexColor() const;
+
+    [[noreturn]] void Fail(std::string_view problem) const;
+
+private:
+    [[noreturn]] void FailType(std::string_view expected) const;
+
+    const std::filesystem::path* file_;
+    const nlohmann::json* value_;
+    std::string entry_;
+};
+
+}  // namespace octo

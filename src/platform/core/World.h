@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Random.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/render/Material.h"
+#include "platform/routine/RoutineScheduler.h"
+#include "platform/tween/TweenService.h"
+
+namespace octo {
+
+// Everything one run of the game lives in: the scene objects, the clock, the routines, the tweens, the
+// random generator and the preferences store. A frame runs: Start of new components, Update of every
+// active component in creation order, routines whose wait is over, tweens and delayed calls, removal
+// of destroyed objects, and the store written if the frame changed it.
+class World {
+public:
+    explicit World(std::unique_ptr<PrefsStore> prefs, std::uint64_t seed = 0);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    // From now on the object and its children read as destroyed and their routines and tweens stop;
+    // they are removed after this frame's updates.
+    void Destroy(SceneObject& object);
+    // Objects made while `build` runs wake together when it returns, as a template or a scene is
+    // instantiated whole: every component's fields are set before any of them is awake.
+    template <class Build>
+    void Construct(Build&& build);
+
+    void Step(Ticks delta = kTicksPerFrame);
+    void SetFocus(bool hasFocus);
+    void Quit();
+
+    // The time of the event being handled (see WorldClock).
+    Ticks Now() const { return clock_.eventTime; }
+    float DeltaTime() const { return TicksToSeconds(clock_.delta); }
+    std::int64_t FrameCount() const { return clock_.frame; }
+
+    Random& GetRandom() { return random_; }
+    TweenService& Tweens() { return tweens_; }
+    RoutineScheduler& Routines() { return routines_; }
+    PrefsStore& Prefs() { return *prefs_; }
+
+    Material& CreateMaterial(std::string name, Color color);
+
+private:
+    friend class SceneObject;
+    friend class Component;
+
+    void Register(Component& component, bool updates, bool starts);
+    void Enable(Component& component);
+    void Disable(Component& component);
+    void BeginConstruct() { ++constructDepth_; }
+    void EndConstruct();
+    bool Constructing() const { return constructDepth_ > 0; }
+
+    void RunStarts();
+    void RunUpdates();
+    void RemoveDestroyed();
+    void SendDestroy(SceneObject& object);
+    template <class Call>
+    void ForEachLiveComponent(Call&& call);
+
+    WorldClock clock_;
+    Random random_;
+    std::unique_ptr<PrefsStore> prefs_;
+    std::vector<std::unique_ptr<Material>> materials_;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<Component*> components_;
+    std::vector<Component*> updaters_;
+    std::vector<Component*> starters_;
+    std::vector<SceneObject*> destroyed_;
+    std::vector<SceneObject*> constructed_;
+    int constructDepth_ = 0;
+    // Declared last so that routine frames and tween callbacks end before the objects they refer to.
+    RoutineScheduler routines_{clock_};
+    TweenService tweens_{clock_};
+};
+
+template <class Build>
+void World::Construct(Build&& build) {
+    BeginConstruct();
+    build();
+    EndConstruct();
+}
+
+}  // namespace octo

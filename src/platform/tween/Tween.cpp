@@ -1,0 +1,27 @@
+#include "platform/tween/Tween.h"
+
+#include <utility>
+
+namespace octo {
+
+TweenRef& TweenRef::SetEase(Ease ease) {
+    tween_->ease = ease;
+    return *this;
+}
+
+TweenRef& TweenRef::OnUpdate(std::function<void(float)> onUpdate) {
+    tween_->onUpdate = std::move(onUpdate);
+    return *this;
+}
+
+TweenRef& TweenRef::OnUpdate(std::function<void(Color)> onUpdate) {
+    tween_->onUpdateColor = std::move(onUpdate);
+    return *this;
+}
+
+TweenRef& TweenRef::OnComplete(std::function<void()> onComplete) {
+    tween_->onComplete = std::move(onComplete);
+    return *this;
+}
+
+}  // namespace octo

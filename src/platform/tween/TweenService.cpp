@@ -1,0 +1,211 @@
+#include "platform/tween/TweenService.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/core/SceneObject.h"
+
+namespace octo {
+namespace {
+
+float Lerp(float from, float to, float t) {
+    return t >= 1 ? to : from + (to - from) * t;
+}
+
+Vector3 Lerp(Vector3 from, Vector3 to, float t) {
+    return t >= 1 ? to : Vector3::Lerp(from, to, t);
+}
+
+}  // namespace
+
+Tween& TweenService::Make(TweenKind kind, SceneObject* target, float seconds) {
+    if (spare_.empty()) {
+        running_.push_back(std::make_unique<Tween>());
+    } else {
+        running_.push_back(std::move(spare_.back()));
+        spare_.pop_back();
+    }
+    Tween& tween = *running_.back();
+    tween.id = nextId_++;
+    tween.kind = kind;
+    tween.target = target;
+    tween.startTime = clock_->eventTime;
+    tween.duration = std::max<Ticks>(0, SecondsToTicks(seconds));
+    tween.ease = Ease::Linear;
+    tween.done = false;
+    return tween;
+}
+
+TweenRef TweenService::Move(SceneObject& object, Vector3 to, float seconds) {
+    Tween& tween = Make(TweenKind::Move, &object, seconds);
+    tween.from = object.Position();
+    tween.to = to;
+    return TweenRef(tween);
+}
+
+TweenRef TweenService::MoveLocal(SceneObject& object, Vector3 to, float seconds) {
+    Tween& tween = Make(TweenKind::MoveLocal, &object, seconds);
+    tween.from = object.LocalPosition();
+    tween.to = to;
+    return TweenRef(tween);
+}
+
+TweenRef TweenService::MoveLocalY(SceneObject& object, float to, float seconds) {
+    Tween& tween = Make(TweenKind::MoveLocalY, &object, seconds);
+    tween.from.x = object.LocalPosition().y;
+    tween.to.x = to;
+    return TweenRef(tween);
+}
+
+TweenRef TweenService::MoveLocalZ(SceneObject& object, float to, float seconds) {
+    Tween& tween = Make(TweenKind::MoveLocalZ, &object, seconds);
+    tween.from.x = object.LocalPosition().z;
+    tween.to.x = to;
+    return TweenRef(tween);
+}
+
+TweenRef TweenService::Scale(SceneObject& object, Vector3 to, float seconds) {
+    Tween& tween = Make(TweenKind::Scale, &object, seconds);
+    tween.from = object.LocalScale();
+    tween.to = to;
+    return TweenRef(tween);
+}
+
+TweenRef TweenService::Value(SceneObject* object, float from, float to, float seconds) {
+    Tween& tween = Make(TweenKind::Value, object, seconds);
+    tween.from.x = from;
+    tween.to.x = to;
+    return TweenRef(tween);
+}
+
+TweenRef TweenService::Value(SceneObject* object, Color from, Color to, float seconds) {
+    Tween& tween = Make(TweenKind::ValueColor, object, seconds);
+    tween.fromColor = from;
+    tween.toColor = to;
+    return TweenRef(tween);
+}
+
+TweenRef TweenService::DelayedCall(SceneObject* object, float seconds, std::function<void()> call) {
+    Tween& tween = Make(TweenKind::DelayedCall, object, seconds);
+    tween.onComplete = std::move(call);
+    return TweenRef(tween);
+}
+
+void TweenService::Cancel(TweenId id) {
+    for (auto& tween : running_) {
+        if (tween->id == id) {
+            tween->done = true;
+        }
+    }
+}
+
+void TweenService::CancelAll(const SceneObject& object) {
+    for (auto& tween : running_) {
+        if (tween->target == &object) {
+            tween->done = true;
+        }
+    }
+}
+
+bool TweenService::IsRunning(TweenId id) const {
+    return std::any_of(running_.begin(), running_.end(),
+                       [id](const auto& tween) { return tween->id == id && !tween->done; });
+}
+
+std::size_t TweenService::RunningCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(running_.begin(), running_.end(), [](const auto& tween) { return !tween->done; }));
+}
+
+void TweenService::Advance() {
+    // Tweens made by a callback during this pass join it and catch up to the frame's time.
+    for (std::size_t i = 0; i < running_.size(); ++i) {
+        Tween& tween = *running_[i];
+        if (tween.done) {
+            continue;
+        }
+        const Ticks elapsed = clock_->frameTime - tween.startTime;
+        if (elapsed >= tween.duration) {
+            Finish(tween);
+        } else {
+            Apply(tween,
+                  static_cast<float>(static_cast<double>(elapsed) / static_cast<double>(tween.duration)));
+        }
+    }
+    Collect();
+}
+
+void TweenService::Apply(Tween& tween, float progress) {
+    const float t = progress >= 1 ? 1.0f : Evaluate(tween.ease, progress);
+    SceneObject* target = tween.target;
+    switch (tween.kind) {
+        case TweenKind::Move:
+            target->SetPosition(Lerp(tween.from, tween.to, t));
+            break;
+        case TweenKind::MoveLocal:
+            target->SetLocalPosition(Lerp(tween.from, tween.to, t));
+            break;
+        case TweenKind::MoveLocalY: {
+            Vector3 position = target->LocalPosition();
+            position.y = Lerp(tween.from.x, tween.to.x, t);
+            target->SetLocalPosition(position);
+            break;
+        }
+        case TweenKind::MoveLocalZ: {
+            Vector3 position = target->LocalPosition();
+            position.z = Lerp(tween.from.x, tween.to.x, t);
+            target->SetLocalPosition(position);
+            break;
+        }
+        case TweenKind::Scale:
+            target->SetLocalScale(Lerp(tween.from, tween.to, t));
+            break;
+        case TweenKind::Value:
+            if (tween.onUpdate) {
+                tween.onUpdate(Lerp(tween.from.x, tween.to.x, t));
+            }
+            return;
+        case TweenKind::ValueColor:
+            if (tween.onUpdateColor) {
+                tween.onUpdateColor(t >= 1 ? tween.toColor : Color::Lerp(tween.fromColor, tween.toColor, t));
+            }
+            return;
+        case TweenKind::DelayedCall:
+            return;
+    }
+    if (tween.onUpdate) {
+        tween.onUpdate(t);
+    }
+}
+
+void TweenService::Finish(Tween& tween) {
+    const Ticks outer = clock_->eventTime;
+    clock_->eventTime = tween.startTime + tween.duration;
+    Apply(tween, 1);
+    // The last step may have cancelled it.
+    if (!tween.done) {
+        tween.done = true;
+        if (tween.onComplete) {
+            tween.onComplete();
+        }
+    }
+    clock_->eventTime = outer;
+}
+
+void TweenService::Collect() {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < running_.size(); ++i) {
+        if (running_[i]->done) {
+            Tween& tween = *running_[i];
+            tween.onUpdate = nullptr;
+            tween.onUpdateColor = nullptr;
+            tween.onComplete = nullptr;
+            spare_.push_back(std::move(running_[i]));
+        } else if (kept++ != i) {
+            running_[kept - 1] = std::move(running_[i]);
+        }
+    }
+    running_.resize(kept);
+}
+
+}  // namespace octo
