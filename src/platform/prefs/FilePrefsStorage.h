@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/prefs/PrefsStorage.h"
+
+namespace octo {
+
+// prefs.json in the game's data directory. The directory may not exist until the first save creates it.
+class FilePrefsStorage final : public PrefsStorage {
+public:
+    explicit FilePrefsStorage(const std::filesystem::path& dataDirectory);
+
+    PrefsReadResult Read() override;
+    // Writes prefs.json.tmp beside the file, flushes it to the disk, then renames it over prefs.json:
+    // a rename within one directory is atomic, so a crash leaves the old file or the new one, never a mix.
+    std::string Write(std::string_view text) override;
+    // Renames prefs.json to prefs.json.damaged, replacing an older damaged copy.
+    std::string KeepAside() override;
+    std::string Location() const override { return file_.string(); }
+    std::string AsideLocation() const override { return aside_.string(); }
+
+private:
+    std::filesystem::path directory_;
+    std::filesystem::path file_;
+    std::filesystem::path temp_;
+    std::filesystem::path aside_;
+};
+
+}  // namespace octo

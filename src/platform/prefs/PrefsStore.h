@@ -1,0 +1,70 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "platform/prefs/PrefsStorage.h"
+
+namespace octo {
+
+// The player's settings and progress: typed entries by key, read with a default.
+// A key holds one value of one type; setting it with another type replaces it, and reading it as another type
+// gives the default. Reads happen during frames, so they look keys up without allocating.
+// Changes stay in memory until Save(), which the frame loop calls at the end of a frame that changed
+// something and at once on focus loss and quit.
+class PrefsStore {
+public:
+    using Value = std::variant<int, float, std::string>;
+    using Entries = std::map<std::string, Value, std::less<>>;
+
+    // Loads at once. A damaged text is kept aside by the storage and the store starts empty.
+    explicit PrefsStore(std::unique_ptr<PrefsStorage> storage);
+    // prefs.json in the data directory.
+    static PrefsStore InDirectory(const std::filesystem::path& dataDirectory);
+    // Starts empty and never touches the disk.
+    static PrefsStore InMemory();
+
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+    bool HasKey(std::string_view key) const;
+
+    void SetInt(std::string_view key, int value);
+    // The file cannot hold NaN or infinity, so such a value is refused with an error line.
+    void SetFloat(std::string_view key, float value);
+    // Strings are UTF-8; bytes that are not valid UTF-8 are saved as U+FFFD.
+    void SetString(std::string_view key, std::string_view value);
+    void DeleteKey(std::string_view key);
+
+    // True while there are changes the storage does not hold yet, including after a failed save.
+    bool IsDirty() const { return dirty_; }
+    // Writes only when dirty. Returns true when the storage now holds every entry. A failed write logs an
+    // error (once until a write works again, so a broken disk does not flood the log) and keeps the store
+    // dirty so the next save tries again.
+    bool Save();
+    // The text a save writes: {"ints":{…},"floats":{…},"strings":{…}}.
+    std::string Serialize() const;
+
+    const PrefsStorage& Storage() const { return *storage_; }
+
+private:
+    template <typename T>
+    const T* Find(std::string_view key) const;
+    void Set(std::string_view key, Value value);
+    void Load();
+    void KeepAside(const std::string& damage);
+
+    std::unique_ptr<PrefsStorage> storage_;
+    Entries entries_;
+    bool dirty_ = false;
+    // Off when the stored text could not be read or kept aside: writing would destroy what the player has.
+    bool writable_ = true;
+    bool lastSaveFailed_ = false;
+};
+
+}  // namespace octo

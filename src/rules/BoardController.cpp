@@ -1,0 +1,207 @@
+#include "rules/BoardController.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "pieces/Cell.h"
+#include "pieces/Pool.h"
+#include "platform/core/World.h"
+
+namespace octo {
+
+BoardController* BoardController::board = nullptr;
+
+void BoardController::OnDestroy() {
+    if (board == this) {
+        board = nullptr;
+    }
+}
+
+void BoardController::BoardSetup() {
+    Cells.assign(static_cast<std::size_t>(boardSize.x),
+                 std::vector<Cell*>(static_cast<std::size_t>(boardSize.y), nullptr));
+    const Vector2 count{static_cast<float>(boardSize.x), static_cast<float>(boardSize.y)};
+    cellsize = (boardArea - (count - Vector2{1, 1}) * cellmargin) / count;
+    cellspace = cellsize + cellmargin;
+}
+
+bool BoardController::CoordinateCheck(int x, int y) const {
+    return x >= 0 && x < boardSize.x && y >= 0 && y < boardSize.y;
+}
+
+bool BoardController::BlankCellCheck(int x, int y) const {
+    return CoordinateCheck(x, y) &&
+           Cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] == nullptr;
+}
+
+Vector3 BoardController::GetCellPosition(Vector2Int coordinate) const {
+    const Vector2 s = cellspace;
+    return {s.x * static_cast<float>(coordinate.x) - s.x * static_cast<float>(boardSize.x - 1) * 0.5f,
+            s.y * static_cast<float>(coordinate.y) - s.y * static_cast<float>(boardSize.y - 1) * 0.5f, 0};
+}
+
+Vector2Int BoardController::GetCellCoordinate(Vector2 position, bool& isOnboard) const {
+    isOnboard = false;
+    const Vector3 b = boardParent->Position();
+    const Vector2 s = cellspace;
+    const Vector2Int coordinate{
+        static_cast<int>(std::floor((position.x - b.x + s.x * static_cast<float>(boardSize.x) * 0.5f) / s.x)),
+        static_cast<int>(
+            std::floor((position.y - b.y + s.y * static_cast<float>(boardSize.y) * 0.5f) / s.y))};
+    isOnboard = BlankCellCheck(coordinate);
+    return coordinate;
+}
+
+void BoardController::SetCellToBoard(Cell& cell) {
+    Cells[static_cast<std::size_t>(cell.coordinate.x)][static_cast<std::size_t>(cell.coordinate.y)] = &cell;
+}
+
+void BoardController::CreateCellAndShow(int x, int y, BlockColor color) {
+    Cell& cell = Pool::Instance->GetCell(true, false);
+    cell._CellColor(color);
+    Cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = &cell;
+    SceneObject& object = cell.Object();
+    object.SetParent(boardParent, false);
+    object.SetLocalPosition(GetCellPosition({x, y}));
+    object.SetLocalScale({0, 0, 0});
+    GetWorld().Tweens().Scale(object, Vector3::One(), 0.3f);
+}
+
+void BoardController::ResetBoard() {
+    for (auto& column : Cells) {
+        for (Cell*& slot : column) {
+            if (slot == nullptr) {
+                continue;
+            }
+            Cell* cell = slot;
+            GetWorld().Tweens().Scale(cell->Object(), {0, 0, 0}, 0.3f).OnComplete([cell] {
+                cell->GC(false);
+            });
+            slot = nullptr;
+        }
+    }
+}
+
+template <class Visit>
+void BoardController::ForEachCellOfRow(int y, Visit&& visit) {
+    if (y < 0 || y >= boardSize.y) {
+        return;
+    }
+    for (auto& column : Cells) {
+        if (Cell* cell = column[static_cast<std::size_t>(y)]) {
+            visit(*cell);
+        }
+    }
+}
+
+template <class Visit>
+void BoardController::ForEachCellOfColumn(int x, Visit&& visit) {
+    if (x < 0 || x >= boardSize.x) {
+        return;
+    }
+    for (Cell* cell : Cells[static_cast<std::size_t>(x)]) {
+        if (cell != nullptr) {
+            visit(*cell);
+        }
+    }
+}
+
+void BoardController::UpdateMatchRowColor(int y, BlockColor color) {
+    ForEachCellOfRow(y, [color](Cell& cell) { cell.ChangeColorMatch(color); });
+}
+
+void BoardController::UpdateMatchColumnColor(int x, BlockColor color) {
+    ForEachCellOfColumn(x, [color](Cell& cell) { cell.ChangeColorMatch(color); });
+}
+
+void BoardController::CancelUpdateMatchRowColor(int y) {
+    ForEachCellOfRow(y, [](Cell& cell) { cell.ChangeColorBack(); });
+}
+
+void BoardController::CancelUpdateMatchColumnColor(int x) {
+    ForEachCellOfColumn(x, [](Cell& cell) { cell.ChangeColorBack(); });
+}
+
+void BoardController::ProcessResult(const std::vector<MatchResult>& matchResults, int /*combo*/,
+                                    BlockColor color) {
+    for (const MatchResult& result : matchResults) {
+        if (result.result == Result::Row) {
+            RowDestroy(result, color);
+        } else if (result.result == Result::Column) {
+            ColumnDestroy(result, color);
+        }
+    }
+}
+
+void BoardController::RowDestroy(const MatchResult& result, BlockColor color) {
+    Ripple(result.coordinate, true, color);
+}
+
+void BoardController::ColumnDestroy(const MatchResult& result, BlockColor color) {
+    Ripple(result.coordinate, false, color);
+}
+
+// The line bursts outward from the origin square, one delay step per square of distance; the 0.01
+// keeps even the origin's delay above zero, so every cube swells and bursts.
+void BoardController::Ripple(Vector2Int origin, bool alongRow, BlockColor color) {
+    if (!CoordinateCheck(origin)) {
+        return;
+    }
+    const int start = alongRow ? origin.x : origin.y;
+    const int length = alongRow ? boardSize.x : boardSize.y;
+    auto destroyAt = [&](int i) {
+        const int x = alongRow ? i : origin.x;
+        const int y = alongRow ? origin.y : i;
+        if (!BlankCellCheck(x, y)) {
+            CellDestroy(x, y, destroyduraion * (static_cast<float>(std::abs(i - start)) + 0.01f), color);
+        }
+    };
+    for (int i = start; i < length; ++i) {
+        destroyAt(i);
+    }
+    for (int i = start; i >= 0; --i) {
+        destroyAt(i);
+    }
+}
+
+void BoardController::CellDestroy(int x, int y, float delay, BlockColor color) {
+    Cell*& slot = Cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+    Cell* cell = slot;
+    if (color != BlockColor::NONE) {
+        cell->_cellColor = color;
+    }
+    slot = nullptr;
+    cell->Destroy(delay);
+}
+
+void BoardController::HideRoots() {
+    Root->SetActive(false);
+}
+
+void BoardController::RootShowAnimate() {
+    GetWorld().Tweens().DelayedCall(&Object(), 0.08f, [this] { Root->SetActive(true); });
+}
+
+void BoardController::AnimateGameOver() {
+    StartRoutine(GameOverSweep());
+}
+
+Routine BoardController::GameOverSweep() {
+    for (int y = 0; y < boardSize.y; ++y) {
+        bool rowHeldCells = false;
+        for (int x = 0; x < boardSize.x; ++x) {
+            Cell*& slot = Cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+            if (slot != nullptr) {
+                slot->ChangeGrayGC();
+                slot = nullptr;
+                rowHeldCells = true;
+            }
+        }
+        // An empty row costs no time.
+        if (rowHeldCells) {
+            co_await Wait{0.2f};
+        }
+    }
+}
+
+}  // namespace octo

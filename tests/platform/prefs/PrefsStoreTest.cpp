@@ -1,0 +1,569 @@
+#include "platform/prefs/PrefsStore.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <new>
+#include <ostream>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Log.h"
+#include "platform/prefs/PrefsStorage.h"
+
+// Counts heap allocations while a test asks for it, to hold the store to its promise that frame-time reads
+// do not allocate.
+namespace {
+std::atomic<bool> countingAllocations{false};
+std::atomic<int> allocationCount{0};
+}  // namespace
+
+// Kept out of line: when GCC inlines a replaced pair it warns that free() meets memory from operator new.
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    if (countingAllocations.load(std::memory_order_relaxed)) {
+        allocationCount.fetch_add(1, std::memory_order_relaxed);
+    }
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
+        return memory;
+    }
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+
+namespace octo {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Longer than any short-string buffer, so building a std::string from it would have to allocate.
+constexpr std::string_view kLongKey = "settings.audio.music_volume_for_the_main_menu";
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Names parameterised cases after their table row.
+template <typename Case>
+std::string CaseName(const testing::TestParamInfo<Case>& test) {
+    return test.param.name;
+}
+
+std::set<std::string> FileNames(const fs::path& directory) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+// A store over memory that the test can still look into.
+struct MemoryStore {
+    explicit MemoryStore(std::unique_ptr<MemoryPrefsStorage> owned = std::make_unique<MemoryPrefsStorage>())
+        : storage(owned.get()), store(std::move(owned)) {}
+    MemoryPrefsStorage* storage;
+    PrefsStore store;
+};
+
+// ---------------------------------------------------------------------------------------------------------
+// Typed entries
+
+TEST(PrefsTypedTest, MissingKeysGiveTheDefaultGiven) {
+    PrefsStore store = PrefsStore::InMemory();
+    EXPECT_EQ(store.GetInt("a", 7), 7);
+    EXPECT_EQ(store.GetFloat("a", 2.5f), 2.5f);
+    EXPECT_EQ(store.GetString("a", "fallback"), "fallback");
+    EXPECT_FALSE(store.HasKey("a"));
+}
+
+TEST(PrefsTypedTest, ReadsBackEachTypeUnderItsKey) {
+    PrefsStore store = PrefsStore::InMemory();
+    store.SetInt("level", -42);
+    store.SetFloat("volume", 0.75f);
+    store.SetString("name", "octo");
+    EXPECT_EQ(store.GetInt("level", 1), -42);
+    EXPECT_EQ(store.GetFloat("volume", 1), 0.75f);
+    EXPECT_EQ(store.GetString("name", "x"), "octo");
+    EXPECT_TRUE(store.HasKey("level"));
+    EXPECT_FALSE(store.HasKey("lev"));
+}
+
+TEST(PrefsTypedTest, ReadingAsAnotherTypeGivesTheDefault) {
+    PrefsStore store = PrefsStore::InMemory();
+    store.SetInt("i", 5);
+    store.SetFloat("f", 5.5f);
+    store.SetString("s", "5");
+    EXPECT_EQ(store.GetFloat("i", -1), -1);
+    EXPECT_EQ(store.GetString("i", "d"), "d");
+    EXPECT_EQ(store.GetInt("f", -1), -1);
+    EXPECT_EQ(store.GetString("f", "d"), "d");
+    EXPECT_EQ(store.GetInt("s", -1), -1);
+    EXPECT_EQ(store.GetFloat("s", -1), -1);
+}
+
+TEST(PrefsTypedTest, SettingAnotherTypeReplacesTheValueEverywhere) {
+    MemoryStore memory;
+    PrefsStore& store = memory.store;
+    store.SetInt("k", 3);
+    store.SetFloat("k", 1.5f);
+    store.SetString("k", "now a string");
+    EXPECT_EQ(store.GetInt("k", -1), -1);
+    EXPECT_EQ(store.GetFloat("k", -1), -1);
+    EXPECT_EQ(store.GetString("k"), "now a string");
+
+    ASSERT_TRUE(store.Save());
+    auto saved = nlohmann::json::parse(*memory.storage->Text());
+    EXPECT_TRUE(saved["ints"].empty());
+    EXPECT_TRUE(saved["floats"].empty());
+    EXPECT_EQ(saved["strings"]["k"], "now a string");
+}
+
+TEST(PrefsTypedTest, DeletedKeyIsGone) {
+    PrefsStore store = PrefsStore::InMemory();
+    store.SetInt("k", 3);
+    store.DeleteKey("k");
+    EXPECT_FALSE(store.HasKey("k"));
+    EXPECT_EQ(store.GetInt("k", 9), 9);
+}
+
+TEST(PrefsTypedTest, ReadsDoNotAllocate) {
+    PrefsStore store = PrefsStore::InMemory();
+    store.SetInt(kLongKey, 1);
+    store.SetString("short", "tiny");
+    allocationCount = 0;
+    countingAllocations = true;
+    int total = store.GetInt(kLongKey) + static_cast<int>(store.GetFloat(kLongKey, 2));
+    bool found = store.HasKey(kLongKey) && !store.HasKey("settings.audio.missing_key_that_is_long");
+    std::string text = store.GetString("short");
+    countingAllocations = false;
+    EXPECT_EQ(allocationCount.load(), 0);
+    EXPECT_EQ(total, 3);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(text, "tiny");
+}
+
+class PrefsNonFiniteFloatTest : public testing::TestWithParam<float> {};
+
+TEST_P(PrefsNonFiniteFloatTest, IsRefusedAndTheFileStaysLoadable) {
+    LogCapture capture;
+    MemoryStore memory;
+    memory.store.SetFloat("f", 1.25f);
+    ASSERT_TRUE(memory.store.Save());
+    memory.store.SetFloat("f", GetParam());
+    EXPECT_EQ(memory.store.GetFloat("f"), 1.25f);
+    EXPECT_FALSE(memory.store.IsDirty());
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "\"f\""));
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, PrefsNonFiniteFloatTest,
+                         testing::Values(std::numeric_limits<float>::quiet_NaN(),
+                                         std::numeric_limits<float>::infinity(),
+                                         -std::numeric_limits<float>::infinity()));
+
+// ---------------------------------------------------------------------------------------------------------
+// Dirty state and saving, in memory
+
+TEST(PrefsSaveTest, SaveWithoutChangesWritesNothing) {
+    MemoryStore memory(std::make_unique<MemoryPrefsStorage>(R"({"ints":{"a":1}})"));
+    EXPECT_FALSE(memory.store.IsDirty());
+    EXPECT_TRUE(memory.store.Save());
+    EXPECT_EQ(memory.storage->WriteCount(), 0);
+    EXPECT_EQ(*memory.storage->Text(), R"({"ints":{"a":1}})");
+}
+
+TEST(PrefsSaveTest, SaveWritesOnceAndCleans) {
+    MemoryStore memory;
+    memory.store.SetInt("a", 1);
+    EXPECT_TRUE(memory.store.IsDirty());
+    EXPECT_TRUE(memory.store.Save());
+    EXPECT_FALSE(memory.store.IsDirty());
+    EXPECT_TRUE(memory.store.Save());
+    EXPECT_EQ(memory.storage->WriteCount(), 1);
+}
+
+TEST(PrefsSaveTest, SavedTextLoadsIntoANewStore) {
+    MemoryStore memory;
+    memory.store.SetInt("i", 1);
+    memory.store.SetFloat("f", 0.5f);
+    memory.store.SetString("s", "x");
+    ASSERT_TRUE(memory.store.Save());
+    ASSERT_TRUE(memory.storage->Text().has_value());
+
+    PrefsStore reloaded(std::make_unique<MemoryPrefsStorage>(*memory.storage->Text()));
+    EXPECT_EQ(reloaded.GetInt("i"), 1);
+    EXPECT_EQ(reloaded.GetFloat("f"), 0.5f);
+    EXPECT_EQ(reloaded.GetString("s"), "x");
+}
+
+TEST(PrefsSaveTest, WrittenTextHasTheThreeGroups) {
+    MemoryStore memory;
+    memory.store.SetInt("i", 1);
+    ASSERT_TRUE(memory.store.Save());
+    auto saved = nlohmann::json::parse(*memory.storage->Text());
+    EXPECT_EQ(saved, nlohmann::json::parse(R"({"ints":{"i":1},"floats":{},"strings":{}})"));
+}
+
+struct ChangeCase {
+    const char* name;
+    std::function<void(PrefsStore&)> change;
+    bool marksDirty;
+    friend void PrintTo(const ChangeCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class PrefsChangeTest : public testing::TestWithParam<ChangeCase> {};
+
+TEST_P(PrefsChangeTest, MarksDirtyOnlyWhenSomethingChanged) {
+    MemoryStore memory;
+    memory.store.SetInt("i", 1);
+    memory.store.SetFloat("f", 0.0f);
+    memory.store.SetString("s", "x");
+    ASSERT_TRUE(memory.store.Save());
+    GetParam().change(memory.store);
+    EXPECT_EQ(memory.store.IsDirty(), GetParam().marksDirty);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrefsChangeTest,
+    testing::Values(ChangeCase{"NewKey", [](PrefsStore& s) { s.SetInt("new", 0); }, true},
+                    ChangeCase{"OtherInt", [](PrefsStore& s) { s.SetInt("i", 2); }, true},
+                    ChangeCase{"OtherFloat", [](PrefsStore& s) { s.SetFloat("f", 0.25f); }, true},
+                    ChangeCase{"NegativeZero", [](PrefsStore& s) { s.SetFloat("f", -0.0f); }, true},
+                    ChangeCase{"OtherString", [](PrefsStore& s) { s.SetString("s", "y"); }, true},
+                    ChangeCase{"SameNumberOtherType", [](PrefsStore& s) { s.SetFloat("i", 1.0f); }, true},
+                    ChangeCase{"DeleteExisting", [](PrefsStore& s) { s.DeleteKey("s"); }, true},
+                    ChangeCase{"SameInt", [](PrefsStore& s) { s.SetInt("i", 1); }, false},
+                    ChangeCase{"SameFloat", [](PrefsStore& s) { s.SetFloat("f", 0.0f); }, false},
+                    ChangeCase{"SameString", [](PrefsStore& s) { s.SetString("s", "x"); }, false},
+                    ChangeCase{"DeleteMissing", [](PrefsStore& s) { s.DeleteKey("none"); }, false},
+                    ChangeCase{"Reads", [](PrefsStore& s) { (void)(s.GetInt("i") + s.HasKey("x")); }, false}),
+    CaseName<ChangeCase>);
+
+TEST(PrefsSaveTest, FailedWriteKeepsChangesDirtyAndLogsOncePerFailureRun) {
+    LogCapture capture;
+    MemoryStore memory;
+    memory.storage->SetWritesFail(true);
+    memory.store.SetInt("a", 1);
+
+    EXPECT_FALSE(memory.store.Save());
+    EXPECT_TRUE(memory.store.IsDirty());
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, memory.storage->Location()));
+    EXPECT_FALSE(memory.store.Save());
+    EXPECT_EQ(capture.Lines().size(), 1u);
+
+    memory.storage->SetWritesFail(false);
+    EXPECT_TRUE(memory.store.Save());
+    EXPECT_FALSE(memory.store.IsDirty());
+    EXPECT_EQ(nlohmann::json::parse(*memory.storage->Text())["ints"]["a"], 1);
+
+    memory.storage->SetWritesFail(true);
+    memory.store.SetInt("a", 2);
+    EXPECT_FALSE(memory.store.Save());
+    EXPECT_EQ(capture.Lines().size(), 2u);
+}
+
+TEST(PrefsSaveTest, StringsThatAreNotUtf8StillSave) {
+    MemoryStore memory;
+    memory.store.SetString("s", "bad \xff byte");
+    ASSERT_TRUE(memory.store.Save());
+    PrefsStore reloaded(std::make_unique<MemoryPrefsStorage>(*memory.storage->Text()));
+    EXPECT_EQ(reloaded.GetString("s"), "bad \xEF\xBF\xBD byte");
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Files
+
+class PrefsFileTest : public testing::Test {
+protected:
+    void SetUp() override {
+        static int counter = 0;
+        std::random_device random;
+        directory_ = fs::temp_directory_path() / ("octoblock-prefs-" + std::to_string(::getpid()) + "-" +
+                                                  std::to_string(random()) + "-" + std::to_string(counter++));
+        ASSERT_TRUE(fs::create_directory(directory_));
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(directory_, ignored);
+    }
+
+    fs::path Prefs() const { return directory_ / "prefs.json"; }
+    fs::path Damaged() const { return directory_ / "prefs.json.damaged"; }
+
+    fs::path directory_;
+};
+
+TEST_F(PrefsFileTest, MemoryStoreNeverTouchesTheDisk) {
+    fs::path previous = fs::current_path();
+    fs::current_path(directory_);
+    {
+        PrefsStore store = PrefsStore::InMemory();
+        store.SetInt("a", 1);
+        EXPECT_TRUE(store.Save());
+    }
+    fs::current_path(previous);
+    EXPECT_TRUE(FileNames(directory_).empty());
+}
+
+TEST_F(PrefsFileTest, MissingFileIsAnEmptyStoreWithoutErrors) {
+    LogCapture capture;
+    PrefsStore store = PrefsStore::InDirectory(directory_);
+    EXPECT_FALSE(store.HasKey("a"));
+    EXPECT_TRUE(capture.Lines().empty());
+    EXPECT_TRUE(FileNames(directory_).empty());
+}
+
+TEST_F(PrefsFileTest, RoundTripsIntsFloatsAndStringsExactly) {
+    const std::vector<int> ints = {0, -1, 1, std::numeric_limits<int>::min(),
+                                   std::numeric_limits<int>::max()};
+    const std::vector<float> floats = {0.1f,
+                                       1.0f / 3.0f,
+                                       -0.0f,
+                                       16777217.0f,
+                                       std::numeric_limits<float>::max(),
+                                       std::numeric_limits<float>::lowest(),
+                                       std::numeric_limits<float>::min(),
+                                       std::numeric_limits<float>::denorm_min()};
+    const std::vector<std::string> strings = {"",
+                                              "plain",
+                                              "say \"hi\"",
+                                              "back\\slash",
+                                              "line\nbreak\ttab",
+                                              "caf\u00e9 \u2713 \U0001F3AE",
+                                              std::string("nul\0inside", 10)};
+    {
+        PrefsStore store = PrefsStore::InDirectory(directory_);
+        for (size_t i = 0; i < ints.size(); ++i) {
+            store.SetInt("int" + std::to_string(i), ints[i]);
+        }
+        for (size_t i = 0; i < floats.size(); ++i) {
+            store.SetFloat("float" + std::to_string(i), floats[i]);
+        }
+        for (size_t i = 0; i < strings.size(); ++i) {
+            store.SetString(strings[i] + "#" + std::to_string(i), strings[i]);
+        }
+        ASSERT_TRUE(store.Save());
+    }
+    PrefsStore reloaded = PrefsStore::InDirectory(directory_);
+    for (size_t i = 0; i < ints.size(); ++i) {
+        EXPECT_EQ(reloaded.GetInt("int" + std::to_string(i), 12345), ints[i]) << i;
+    }
+    for (size_t i = 0; i < floats.size(); ++i) {
+        float value = reloaded.GetFloat("float" + std::to_string(i), 12345.0f);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(value), std::bit_cast<std::uint32_t>(floats[i])) << floats[i];
+    }
+    for (size_t i = 0; i < strings.size(); ++i) {
+        EXPECT_EQ(reloaded.GetString(strings[i] + "#" + std::to_string(i), "missing"), strings[i]) << i;
+    }
+}
+
+TEST_F(PrefsFileTest, LaterSaveReplacesTheFile) {
+    PrefsStore store = PrefsStore::InDirectory(directory_);
+    store.SetInt("a", 1);
+    store.SetInt("b", 2);
+    ASSERT_TRUE(store.Save());
+    store.SetInt("a", 3);
+    store.DeleteKey("b");
+    ASSERT_TRUE(store.Save());
+
+    PrefsStore reloaded = PrefsStore::InDirectory(directory_);
+    EXPECT_EQ(reloaded.GetInt("a"), 3);
+    EXPECT_FALSE(reloaded.HasKey("b"));
+}
+
+TEST_F(PrefsFileTest, SaveLeavesOnlyTheFileBehind) {
+    PrefsStore store = PrefsStore::InDirectory(directory_);
+    store.SetInt("a", 1);
+    ASSERT_TRUE(store.Save());
+    store.SetInt("a", 2);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(FileNames(directory_), std::set<std::string>{"prefs.json"});
+}
+
+TEST_F(PrefsFileTest, SaveCreatesADataDirectoryThatDoesNotExistYet) {
+    LogCapture capture;
+    fs::path nested = directory_ / "not" / "yet";
+    PrefsStore store = PrefsStore::InDirectory(nested);
+    store.SetString("s", "v");
+    ASSERT_TRUE(store.Save());
+    EXPECT_TRUE(capture.Lines().empty());
+    EXPECT_EQ(FileNames(nested), std::set<std::string>{"prefs.json"});
+    EXPECT_EQ(PrefsStore::InDirectory(nested).GetString("s"), "v");
+}
+
+TEST_F(PrefsFileTest, DirectoryThatCannotBeCreatedFailsTheSaveWithAnError) {
+    WriteBytes(directory_ / "blocker", "a file where the data directory should be");
+    LogCapture capture;
+    PrefsStore store = PrefsStore::InDirectory(directory_ / "blocker" / "data");
+    store.SetInt("a", 1);
+    EXPECT_FALSE(store.Save());
+    EXPECT_TRUE(store.IsDirty());
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, (directory_ / "blocker" / "data" / "prefs.json").string()));
+}
+
+TEST_F(PrefsFileTest, FailedWriteLeavesTheOldFileIntact) {
+    const std::string old = R"({"ints":{"a":1}})";
+    WriteBytes(Prefs(), old);
+    fs::create_directories(directory_ / "prefs.json.tmp" / "occupied");
+    LogCapture capture;
+    PrefsStore store = PrefsStore::InDirectory(directory_);
+    store.SetInt("a", 2);
+    EXPECT_FALSE(store.Save());
+    EXPECT_TRUE(store.IsDirty());
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, Prefs().string()));
+    EXPECT_EQ(ReadBytes(Prefs()), old);
+}
+
+struct DamagedCase {
+    const char* name;
+    std::string content;
+    friend void PrintTo(const DamagedCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class PrefsDamagedFileTest : public PrefsFileTest, public testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(PrefsDamagedFileTest, IsKeptAsideAndDefaultsAreUsed) {
+    const std::string& content = GetParam().content;
+    WriteBytes(Prefs(), content);
+    LogCapture capture;
+    PrefsStore store = PrefsStore::InDirectory(directory_);
+
+    EXPECT_FALSE(store.HasKey("a"));
+    EXPECT_FALSE(store.HasKey("good"));
+    EXPECT_FALSE(fs::exists(Prefs()));
+    EXPECT_EQ(ReadBytes(Damaged()), content);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, Prefs().string()));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "kept it aside"));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "defaults"));
+
+    store.SetInt("fresh", 5);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(ReadBytes(Damaged()), content);
+    EXPECT_EQ(PrefsStore::InDirectory(directory_).GetInt("fresh"), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contents, PrefsDamagedFileTest,
+    testing::Values(DamagedCase{"Garbage", "this is not json"}, DamagedCase{"Empty", ""},
+                    DamagedCase{"BinaryBytes", std::string("\xff\xfe\x00{", 4)},
+                    DamagedCase{"Truncated", R"({"ints":{"a":1},"strings":{"s":"ab)"},
+                    DamagedCase{"TrailingGarbage", R"({"ints":{"a":1}} x)"},
+                    DamagedCase{"ArrayRoot", R"([{"ints":{"a":1}}])"}, DamagedCase{"NumberRoot", "42"},
+                    DamagedCase{"NullRoot", "null"}, DamagedCase{"GroupIsArray", R"({"ints":[1,2]})"},
+                    DamagedCase{"GroupIsNumber", R"({"floats":3})"},
+                    DamagedCase{"IntIsString", R"({"ints":{"a":"x"}})"},
+                    DamagedCase{"IntIsFraction", R"({"ints":{"a":1.5}})"},
+                    DamagedCase{"IntIsBool", R"({"ints":{"a":true}})"},
+                    DamagedCase{"IntAboveRange", R"({"ints":{"a":2147483648}})"},
+                    DamagedCase{"IntBelowRange", R"({"ints":{"a":-2147483649}})"},
+                    DamagedCase{"IntHugeUnsigned", R"({"ints":{"a":18446744073709551615}})"},
+                    DamagedCase{"FloatIsString", R"({"floats":{"a":"1.5"}})"},
+                    DamagedCase{"FloatIsNull", R"({"floats":{"a":null}})"},
+                    DamagedCase{"FloatBeyondFloatRange", R"({"floats":{"a":1e300}})"},
+                    DamagedCase{"FloatOverflowsDouble", R"({"floats":{"a":1e400}})"},
+                    DamagedCase{"StringIsNumber", R"({"strings":{"a":5}})"},
+                    DamagedCase{"StringIsObject", R"({"strings":{"a":{}}})"},
+                    DamagedCase{"KeyInTwoGroups", R"({"ints":{"a":1},"strings":{"a":"x"}})"},
+                    DamagedCase{"GoodThenBad", R"({"ints":{"good":1},"strings":{"bad":1}})"}),
+    CaseName<DamagedCase>);
+
+TEST_F(PrefsFileTest, DamagedFileReplacesAnOlderDamagedCopy) {
+    WriteBytes(Damaged(), "older damage");
+    WriteBytes(Prefs(), "newer damage");
+    LogCapture capture;
+    PrefsStore store = PrefsStore::InDirectory(directory_);
+    EXPECT_EQ(ReadBytes(Damaged()), "newer damage");
+    EXPECT_FALSE(fs::exists(Prefs()));
+}
+
+TEST_F(PrefsFileTest, DamagedFileThatCannotBeKeptAsideIsNeverWrittenOver) {
+    fs::create_directories(Damaged() / "occupied");
+    WriteBytes(Prefs(), "damaged {");
+    LogCapture capture;
+    PrefsStore store = PrefsStore::InDirectory(directory_);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, Prefs().string()));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "could not be kept aside"));
+    EXPECT_FALSE(capture.Contains(LogLevel::Error, "kept it aside"));
+
+    store.SetInt("a", 1);
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(store.GetInt("a"), 1);
+    EXPECT_EQ(ReadBytes(Prefs()), "damaged {");
+    EXPECT_EQ(FileNames(directory_), (std::set<std::string>{"prefs.json", "prefs.json.damaged"}));
+}
+
+TEST_F(PrefsFileTest, UnreadableFileIsLeftAloneAndDefaultsAreUsed) {
+    fs::create_directories(Prefs() / "occupied");
+    LogCapture capture;
+    PrefsStore store = PrefsStore::InDirectory(directory_);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, Prefs().string()));
+    store.SetInt("a", 1);
+    EXPECT_FALSE(store.Save());
+    EXPECT_TRUE(fs::is_directory(Prefs() / "occupied"));
+    EXPECT_EQ(FileNames(directory_), std::set<std::string>{"prefs.json"});
+}
+
+struct AcceptedCase {
+    const char* name;
+    std::string content;
+    std::function<void(const PrefsStore&)> check;
+    friend void PrintTo(const AcceptedCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class PrefsAcceptedFileTest : public PrefsFileTest, public testing::WithParamInterface<AcceptedCase> {};
+
+TEST_P(PrefsAcceptedFileTest, LoadsWithoutKeepingItAside) {
+    WriteBytes(Prefs(), GetParam().content);
+    LogCapture capture;
+    PrefsStore store = PrefsStore::InDirectory(directory_);
+    EXPECT_TRUE(capture.Lines().empty());
+    EXPECT_EQ(ReadBytes(Prefs()), GetParam().content);
+    EXPECT_FALSE(fs::exists(Damaged()));
+    GetParam().check(store);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contents, PrefsAcceptedFileTest,
+    testing::Values(AcceptedCase{"EmptyObject", "{}",
+                                 [](const PrefsStore& s) { EXPECT_FALSE(s.HasKey("a")); }},
+                    AcceptedCase{"OnlySomeGroups", R"({"strings":{"a":"x"}})",
+                                 [](const PrefsStore& s) { EXPECT_EQ(s.GetString("a"), "x"); }},
+                    AcceptedCase{"UnknownTopLevelKey", R"({"ints":{"a":1},"bools":{"b":true}})",
+                                 [](const PrefsStore& s) {
+                                     EXPECT_EQ(s.GetInt("a"), 1);
+                                     EXPECT_FALSE(s.HasKey("b"));
+                                 }},
+                    AcceptedCase{"WholeNumberAsFloat", R"({"floats":{"a":2}})",
+                                 [](const PrefsStore& s) { EXPECT_EQ(s.GetFloat("a"), 2.0f); }},
+                    AcceptedCase{"IntLimits", R"({"ints":{"a":-2147483648,"b":2147483647}})",
+                                 [](const PrefsStore& s) {
+                                     EXPECT_EQ(s.GetInt("a"), std::numeric_limits<int>::min());
+                                     EXPECT_EQ(s.GetInt("b"), std::numeric_limits<int>::max());
+                                 }},
+                    AcceptedCase{"SpacesAndNewlines", "\n  { \"ints\" : { \"a\" : 7 } }\n",
+                                 [](const PrefsStore& s) { EXPECT_EQ(s.GetInt("a"), 7); }}),
+    CaseName<AcceptedCase>);
+
+}  // namespace
+}  // namespace octo
