@@ -1,0 +1,64 @@
+#include "rules/Patterns.h"
+
+#include <optional>
+#include <string>
+
+#include "platform/core/Content.h"
+
+namespace octo {
+namespace {
+
+Vector2Int ReadPair(const ContentNode& node) {
+    std::vector<ContentNode> items = node.Items();
+    if (items.size() != 2) {
+        node.Fail("expected a pair [x, y], found " + std::to_string(items.size()) + " entries");
+    }
+    return {items[0].Int32(), items[1].Int32()};
+}
+
+BlockPattern ReadPattern(const ContentNode& entry) {
+    BlockPattern pattern;
+    pattern.Size = ReadPair(entry.Member("size"));
+    for (const ContentNode& cell : entry.Member("cells").Items()) {
+        pattern.coordinates.push_back(ReadPair(cell));
+    }
+    if (std::optional<std::string> fault = pattern.FindDrawableFault()) {
+        entry.Fail(*fault);
+    }
+    return pattern;
+}
+
+std::vector<BlockPattern> ReadPatterns(const ContentNode& list) {
+    std::vector<BlockPattern> patterns;
+    for (const ContentNode& entry : list.Items()) {
+        patterns.push_back(ReadPattern(entry));
+    }
+    if (patterns.size() < Patterns::MinPatternCount) {
+        list.Fail("holds " + std::to_string(patterns.size()) + " shapes; the tray draws from the first " +
+                  std::to_string(Patterns::MinPatternCount) + ", so at least that many are needed");
+    }
+    return patterns;
+}
+
+// Exactly one colour per block colour: an extra or missing entry would shift every colour after it.
+std::vector<Color32> ReadColors(const ContentNode& list) {
+    std::vector<Color32> colors;
+    for (const ContentNode& entry : list.Items()) {
+        colors.push_back(entry.HexColor());
+    }
+    if (colors.size() != Patterns::ColorCount) {
+        list.Fail("holds " + std::to_string(colors.size()) + " colours; exactly " +
+                  std::to_string(Patterns::ColorCount) + " are needed, Red to Gray in order");
+    }
+    return colors;
+}
+
+}  // namespace
+
+Patterns Patterns::Load(const std::filesystem::path& file) {
+    const nlohmann::json document = LoadContentFile(file);
+    const ContentNode root(file, document);
+    return Patterns{ReadPatterns(root.Member("patterns")), ReadColors(root.Member("colors"))};
+}
+
+}  // namespace octo

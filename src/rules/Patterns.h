@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <vector>
+
+#include "platform/core/Color.h"
+#include "rules/BlockPattern.h"
+
+namespace octo {
+
+// The authored shape list and display colours (assets/patterns.json, laid out in assets/README.md).
+struct Patterns {
+    // The tray's drawable prefix of the list widens up to this many shapes.
+    static constexpr std::size_t MinPatternCount = 12;
+    // One display colour per BlockColor from Red to Gray; NONE has none.
+    static constexpr std::size_t ColorCount = 8;
+
+    // Ordered by when a shape enters play; every entry is drawable (BlockPattern::FindDrawableFault).
+    std::vector<BlockPattern> patterns;
+    // Entry v - 1 is the display colour of BlockColor value v.
+    std::vector<Color32> colors;
+
+    // ContentError naming the file and the entry when the file is missing or any entry is malformed.
+    static Patterns Load(const std::filesystem::path& file);
+};
+
+}  // namespace octo

@@ -1,0 +1,281 @@
+#include "rules/Patterns.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <ranges>
+#include <set>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Content.h"
+
+namespace octo {
+namespace {
+
+using nlohmann::json;
+
+// Names each case of a table after its name field.
+struct CaseName {
+    template <class Case>
+    std::string operator()(const testing::TestParamInfo<Case>& test) const {
+        return test.param.name;
+    }
+};
+
+const std::filesystem::path kShippedFile = OCTO_ASSETS_DIR "/patterns.json";
+
+// ---- The shipped content ----
+
+class ShippedPatternsTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { shipped = Patterns::Load(kShippedFile); }
+    static inline Patterns shipped;
+};
+
+TEST_F(ShippedPatternsTest, HoldsEnoughShapesAndOneColourPerBlockColour) {
+    EXPECT_GE(shipped.patterns.size(), 20u);
+    EXPECT_EQ(shipped.colors.size(), 8u);
+}
+
+TEST_F(ShippedPatternsTest, EveryShapeIsDrawable) {
+    for (std::size_t i = 0; i < shipped.patterns.size(); ++i) {
+        EXPECT_EQ(shipped.patterns[i].FindDrawableFault(), std::nullopt) << "patterns[" << i << "]";
+    }
+}
+
+std::size_t CubeCount(const BlockPattern& pattern) {
+    return pattern.coordinates.size();
+}
+
+// A game opens on the first six shapes only; none of them may be harder than what widening adds later.
+TEST_F(ShippedPatternsTest, TheOpeningShapesAreTheSmallest) {
+    ASSERT_GE(shipped.patterns.size(), Patterns::MinPatternCount);
+    auto opening = std::span(shipped.patterns).first(6);
+    auto later = std::span(shipped.patterns).subspan(6, Patterns::MinPatternCount - 6);
+    std::size_t largestOpening = std::ranges::max(opening | std::views::transform(CubeCount));
+    std::size_t smallestLater = std::ranges::min(later | std::views::transform(CubeCount));
+    EXPECT_LE(largestOpening, 4u);
+    EXPECT_LE(largestOpening, smallestLater);
+}
+
+// The cells of a shape as a set, so that orientations compare whatever the cell order. Transforms keep
+// the box tight, so equal shapes give equal sets.
+std::set<std::pair<int, int>> CellSet(const BlockPattern& pattern) {
+    std::set<std::pair<int, int>> cells;
+    for (Vector2Int cell : pattern.coordinates) {
+        cells.insert({cell.x, cell.y});
+    }
+    return cells;
+}
+
+std::set<std::set<std::pair<int, int>>> Orientations(BlockPattern pattern) {
+    std::set<std::set<std::pair<int, int>>> all;
+    for (int flip = 0; flip < 2; ++flip) {
+        for (int turn = 0; turn < 4; ++turn) {
+            all.insert(CellSet(pattern));
+            pattern.Rotate90();
+        }
+        pattern.HorizontalFlip();
+    }
+    return all;
+}
+
+// Pieces are flipped and turned at random, so a shape that is another's flip or turn only skews the odds.
+TEST_F(ShippedPatternsTest, NoShapeIsAFlipOrTurnOfAnother) {
+    for (std::size_t i = 0; i < shipped.patterns.size(); ++i) {
+        for (std::size_t j = i + 1; j < shipped.patterns.size(); ++j) {
+            EXPECT_FALSE(Orientations(shipped.patterns[i]).contains(CellSet(shipped.patterns[j])))
+                << "patterns[" << i << "] and patterns[" << j << "]";
+        }
+    }
+}
+
+TEST_F(ShippedPatternsTest, ColoursAreOpaqueAndDistinct) {
+    for (std::size_t i = 0; i < shipped.colors.size(); ++i) {
+        EXPECT_EQ(shipped.colors[i].a, 255) << "colors[" << i << "]";
+        for (std::size_t j = i + 1; j < shipped.colors.size(); ++j) {
+            EXPECT_NE(shipped.colors[i], shipped.colors[j]) << "colors[" << i << "] and colors[" << j << "]";
+        }
+    }
+}
+
+// ---- Reading a written file ----
+
+class PatternsFileTest : public testing::Test {
+protected:
+    std::filesystem::path FilePath() const {
+        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(test->test_suite_name()) + "-" + test->name();
+        std::ranges::replace(name, '/', '-');
+        return std::filesystem::path(testing::TempDir()) /
+               ("octoblock-" + std::to_string(getpid()) + "-" + name + ".json");
+    }
+
+    std::filesystem::path Write(const std::string& text) const {
+        std::filesystem::path file = FilePath();
+        std::ofstream(file) << text;
+        return file;
+    }
+
+    void TearDown() override { std::filesystem::remove(FilePath()); }
+};
+
+json ValidDocument() {
+    json shapes = json::array();
+    for (std::size_t i = 0; i < Patterns::MinPatternCount; ++i) {
+        shapes.push_back(json::parse(R"({"size": [1, 1], "cells": [[0, 0]]})"));
+    }
+    json colors = json::array();
+    for (std::size_t i = 0; i < Patterns::ColorCount; ++i) {
+        colors.push_back("#10203" + std::to_string(i));
+    }
+    return json{{"patterns", shapes}, {"colors", colors}};
+}
+
+TEST_F(PatternsFileTest, ReadsShapesInOrderAndColoursWithOrWithoutAlpha) {
+    json document = ValidDocument();
+    document["patterns"][1] =
+        json::parse(R"({"name": "label", "size": [2, 3], "cells": [[1, 2], [0, 0], [1, 1]]})");
+    document["colors"][0] = "#E53935";
+    document["colors"][7] = "#9e9E9e80";
+
+    Patterns loaded = Patterns::Load(Write(document.dump()));
+
+    ASSERT_EQ(loaded.patterns.size(), Patterns::MinPatternCount);
+    const BlockPattern& shape = loaded.patterns[1];
+    EXPECT_EQ(shape.Size, (Vector2Int{2, 3}));
+    EXPECT_EQ(shape.coordinates, (std::vector<Vector2Int>{{1, 2}, {0, 0}, {1, 1}}));
+    EXPECT_EQ(shape.color, BlockColor::NONE);
+    ASSERT_EQ(loaded.colors.size(), Patterns::ColorCount);
+    EXPECT_EQ(loaded.colors[0], (Color32{0xE5, 0x39, 0x35, 0xFF}));
+    EXPECT_EQ(loaded.colors[7], (Color32{0x9E, 0x9E, 0x9E, 0x80}));
+}
+
+struct BrokenFileCase {
+    const char* name;
+    // The file's text; nothing when the file is not there at all.
+    std::function<std::optional<std::string>()> contents;
+    std::vector<std::string> fragments;  // what the message must name besides the file
+
+    friend void PrintTo(const BrokenFileCase& c, std::ostream* out) { *out << c.name; }
+};
+
+std::function<std::optional<std::string>()> Changed(std::function<void(json&)> change) {
+    return [change] {
+        json document = ValidDocument();
+        change(document);
+        return std::optional<std::string>(document.dump());
+    };
+}
+
+std::function<std::optional<std::string>()> Text(std::string text) {
+    return [text] { return std::optional<std::string>(text); };
+}
+
+class BrokenPatternsFileTest : public PatternsFileTest, public testing::WithParamInterface<BrokenFileCase> {};
+
+TEST_P(BrokenPatternsFileTest, ThrowsContentErrorNamingTheFileAndTheEntry) {
+    std::optional<std::string> contents = GetParam().contents();
+    std::filesystem::path file = contents ? Write(*contents) : FilePath();
+    try {
+        Patterns::Load(file);
+        FAIL() << "loaded without complaint";
+    } catch (const ContentError& error) {
+        std::string message = error.what();
+        EXPECT_EQ(message.rfind(file.string() + ": ", 0), 0u) << message;
+        for (const std::string& fragment : GetParam().fragments) {
+            EXPECT_NE(message.find(fragment), std::string::npos) << message << "\n  lacks: " << fragment;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BrokenPatternsFileTest,
+    testing::Values(
+        BrokenFileCase{"MissingFile", [] { return std::optional<std::string>(); }, {"cannot be opened"}},
+        BrokenFileCase{
+            "InvalidJson", Text("{\"patterns\": [\n  {\"size\": [1, 1],,}"), {"not valid JSON", "line 2"}},
+        BrokenFileCase{"EmptyFile", Text(""), {"not valid JSON"}},
+        BrokenFileCase{"TopLevelNotAnObject", Text("[1, 2]"), {"expected an object"}},
+        BrokenFileCase{"NoPatterns", Changed([](json& d) { d.erase("patterns"); }), {"patterns: is missing"}},
+        BrokenFileCase{"PatternsNotAnArray",
+                       Changed([](json& d) { d["patterns"] = "square"; }),
+                       {"patterns: expected an array"}},
+        BrokenFileCase{"ShapeNotAnObject",
+                       Changed([](json& d) { d["patterns"][3] = 5; }),
+                       {"patterns[3]: expected an object"}},
+        BrokenFileCase{"NoSize",
+                       Changed([](json& d) { d["patterns"][3].erase("size"); }),
+                       {"patterns[3].size: is missing"}},
+        BrokenFileCase{"SizeNotAPair",
+                       Changed([](json& d) { d["patterns"][3]["size"] = json::parse("[1]"); }),
+                       {"patterns[3].size: expected a pair"}},
+        BrokenFileCase{"CellNotAnInteger",
+                       Changed([](json& d) { d["patterns"][3]["cells"] = json::parse("[[0.5, 0]]"); }),
+                       {"patterns[3].cells[0][0]: expected a 32-bit integer"}},
+        BrokenFileCase{"CellBeyondInt32",
+                       Changed([](json& d) { d["patterns"][3]["cells"] = json::parse("[[0, 4294967296]]"); }),
+                       {"patterns[3].cells[0][1]: expected a 32-bit integer"}},
+        BrokenFileCase{"CellOutsideItsSize",
+                       Changed([](json& d) {
+                           d["patterns"][3] = json::parse(R"({"size": [2, 1], "cells": [[0, 0], [2, 0]]})");
+                       }),
+                       {"patterns[3]: cell (2, 0) lies outside its size (2, 1)"}},
+        BrokenFileCase{"NegativeCell",
+                       Changed([](json& d) {
+                           d["patterns"][3] = json::parse(R"({"size": [1, 1], "cells": [[0, -1]]})");
+                       }),
+                       {"patterns[3]: cell (0, -1) lies outside"}},
+        BrokenFileCase{"DuplicateCell",
+                       Changed([](json& d) {
+                           d["patterns"][3] =
+                               json::parse(R"({"size": [2, 1], "cells": [[0, 0], [1, 0], [0, 0]]})");
+                       }),
+                       {"patterns[3]: cell (0, 0) is given twice"}},
+        BrokenFileCase{"EmptyShape",
+                       Changed([](json& d) { d["patterns"][3]["cells"] = json::array(); }),
+                       {"patterns[3]: the shape has no cells"}},
+        BrokenFileCase{"SizeLargerThanItsCells",
+                       Changed([](json& d) {
+                           d["patterns"][3] = json::parse(R"({"size": [2, 2], "cells": [[0, 0], [1, 0]]})");
+                       }),
+                       {"patterns[3]: size (2, 2) is not the bounding box (2, 1)"}},
+        BrokenFileCase{
+            "TooFewShapes", Changed([](json& d) { d["patterns"].erase(0); }), {"patterns: holds 11 shapes"}},
+        BrokenFileCase{"NoColors", Changed([](json& d) { d.erase("colors"); }), {"colors: is missing"}},
+        BrokenFileCase{"ColourNotAString",
+                       Changed([](json& d) { d["colors"][2] = 0xFF0000; }),
+                       {"colors[2]: expected a string"}},
+        BrokenFileCase{"ColourWithoutHash",
+                       Changed([](json& d) { d["colors"][2] = "$FF0000"; }),
+                       {"colors[2]: expected a colour", "\"$FF0000\""}},
+        BrokenFileCase{"ColourTooShort",
+                       Changed([](json& d) { d["colors"][2] = "#12345"; }),
+                       {"colors[2]: expected a colour"}},
+        BrokenFileCase{"ColourNotHex",
+                       Changed([](json& d) { d["colors"][2] = "#GG0000"; }),
+                       {"colors[2]: expected a colour"}},
+        BrokenFileCase{"ColourWithSign",
+                       Changed([](json& d) { d["colors"][2] = "#-10000"; }),
+                       {"colors[2]: expected a colour"}},
+        BrokenFileCase{
+            "TooFewColours", Changed([](json& d) { d["colors"].erase(7); }), {"colors: holds 7 colours"}},
+        BrokenFileCase{"TooManyColours",
+                       Changed([](json& d) { d["colors"].push_back("#FFFFFF"); }),
+                       {"colors: holds 9 colours"}}),
+    CaseName());
+
+}  // namespace
+}  // namespace octo
