@@ -1,8 +1,6 @@
 #pragma once
 
-#include <memory>
-#include <vector>
-
+#include "platform/core/RecordList.h"
 #include "platform/core/Time.h"
 #include "platform/routine/Routine.h"
 
@@ -29,12 +27,10 @@ public:
     const WorldClock& Clock() const { return *clock_; }
 
 private:
-    RoutineTask& NewTask();
     void Collect();
 
     WorldClock* clock_;
-    std::vector<std::unique_ptr<RoutineTask>> tasks_;
-    std::vector<std::unique_ptr<RoutineTask>> spare_;
+    RecordList<RoutineTask> tasks_;
 };
 
 }  // namespace octo

@@ -19,13 +19,7 @@ Vector3 Lerp(Vector3 from, Vector3 to, float t) {
 }  // namespace
 
 Tween& TweenService::Make(TweenKind kind, SceneObject* target, float seconds) {
-    if (spare_.empty()) {
-        running_.push_back(std::make_unique<Tween>());
-    } else {
-        running_.push_back(std::move(spare_.back()));
-        spare_.pop_back();
-    }
-    Tween& tween = *running_.back();
+    Tween& tween = running_.Add();
     tween.id = nextId_++;
     tween.kind = kind;
     tween.target = target;
@@ -92,35 +86,42 @@ TweenRef TweenService::DelayedCall(SceneObject* object, float seconds, std::func
 }
 
 void TweenService::Cancel(TweenId id) {
-    for (auto& tween : running_) {
-        if (tween->id == id) {
-            tween->done = true;
+    for (std::size_t i = 0; i < running_.Size(); ++i) {
+        if (running_[i].id == id) {
+            running_[i].done = true;
         }
     }
 }
 
 void TweenService::CancelAll(const SceneObject& object) {
-    for (auto& tween : running_) {
-        if (tween->target == &object) {
-            tween->done = true;
+    for (std::size_t i = 0; i < running_.Size(); ++i) {
+        if (running_[i].target == &object) {
+            running_[i].done = true;
         }
     }
 }
 
 bool TweenService::IsRunning(TweenId id) const {
-    return std::any_of(running_.begin(), running_.end(),
-                       [id](const auto& tween) { return tween->id == id && !tween->done; });
+    for (std::size_t i = 0; i < running_.Size(); ++i) {
+        if (running_[i].id == id && !running_[i].done) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::size_t TweenService::RunningCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(running_.begin(), running_.end(), [](const auto& tween) { return !tween->done; }));
+    std::size_t running = 0;
+    for (std::size_t i = 0; i < running_.Size(); ++i) {
+        running += running_[i].done ? 0 : 1;
+    }
+    return running;
 }
 
 void TweenService::Advance() {
     // Tweens made by a callback during this pass join it and catch up to the frame's time.
-    for (std::size_t i = 0; i < running_.size(); ++i) {
-        Tween& tween = *running_[i];
+    for (std::size_t i = 0; i < running_.Size(); ++i) {
+        Tween& tween = running_[i];
         if (tween.done) {
             continue;
         }
@@ -193,19 +194,13 @@ void TweenService::Finish(Tween& tween) {
 }
 
 void TweenService::Collect() {
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < running_.size(); ++i) {
-        if (running_[i]->done) {
-            Tween& tween = *running_[i];
-            tween.onUpdate = nullptr;
-            tween.onUpdateColor = nullptr;
-            tween.onComplete = nullptr;
-            spare_.push_back(std::move(running_[i]));
-        } else if (kept++ != i) {
-            running_[kept - 1] = std::move(running_[i]);
-        }
-    }
-    running_.resize(kept);
+    // Releases what the callbacks captured.
+    running_.RemoveIf([](const Tween& tween) { return tween.done; },
+                      [](Tween& tween) {
+                          tween.onUpdate = nullptr;
+                          tween.onUpdateColor = nullptr;
+                          tween.onComplete = nullptr;
+                      });
 }
 
 }  // namespace octo

@@ -1,9 +1,8 @@
 #pragma once
 
 #include <functional>
-#include <memory>
-#include <vector>
 
+#include "platform/core/RecordList.h"
 #include "platform/core/Time.h"
 #include "platform/tween/Tween.h"
 
@@ -45,8 +44,7 @@ private:
 
     WorldClock* clock_;
     TweenId nextId_ = 1;
-    std::vector<std::unique_ptr<Tween>> running_;
-    std::vector<std::unique_ptr<Tween>> spare_;
+    RecordList<Tween> running_;
 };
 
 }  // namespace octo
