@@ -37,7 +37,7 @@ void Core::Fill(CheckObject& record, Result kind) {
     for (const CheckObject& other : cells) {
         count += onLine(other) ? 1 : 0;
     }
-    const Vector2Int size = board_->BoardSize();
+    const Vector2Int size = board->BoardSize();
     const int occupied = row ? BoardRowCount(at.y) : BoardColumnCount(at.x);
     if (occupied + count != (row ? size.x : size.y)) {
         return;
@@ -52,22 +52,22 @@ void Core::Fill(CheckObject& record, Result kind) {
 
 int Core::BoardRowCount(int y) const {
     int occupied = 0;
-    for (int x = 0; x < board_->BoardSize().x; ++x) {
-        occupied += board_->CoordinateCheck(x, y) && !board_->BlankCellCheck(x, y) ? 1 : 0;
+    for (int x = 0; x < board->BoardSize().x; ++x) {
+        occupied += board->CoordinateCheck(x, y) && !board->BlankCellCheck(x, y) ? 1 : 0;
     }
     return occupied;
 }
 
 int Core::BoardColumnCount(int x) const {
     int occupied = 0;
-    for (int y = 0; y < board_->BoardSize().y; ++y) {
-        occupied += board_->CoordinateCheck(x, y) && !board_->BlankCellCheck(x, y) ? 1 : 0;
+    for (int y = 0; y < board->BoardSize().y; ++y) {
+        occupied += board->CoordinateCheck(x, y) && !board->BlankCellCheck(x, y) ? 1 : 0;
     }
     return occupied;
 }
 
 bool Core::MoveableScan(Block& block) {
-    const Vector2Int size = board_->BoardSize();
+    const Vector2Int size = board->BoardSize();
     for (int x = 0; x < size.x; ++x) {
         for (int y = 0; y < size.y; ++y) {
             if (MovealeCell(block, x, y)) {
@@ -84,7 +84,7 @@ bool Core::MovealeCell(const Block& block, int x, int y) const {
     assert(!coordinates.empty() && block.cells.size() <= coordinates.size());
     const Vector2Int offset = Vector2Int{x, y} - coordinates[0];
     for (std::size_t i = 0; i < block.cells.size(); ++i) {
-        if (!board_->BlankCellCheck(coordinates[i] + offset)) {
+        if (!board->BlankCellCheck(coordinates[i] + offset)) {
             return false;
         }
     }

@@ -15,7 +15,7 @@ class Cell;
 // anywhere. Reads the board and changes nothing on it; its lists are reused from call to call.
 class Core {
 public:
-    explicit Core(BoardController& board) : board_(&board) {}
+    explicit Core(BoardController& boardController) : board(&boardController) {}
 
     // The outcome of the last match check, in the order found.
     std::vector<MatchResult> matchResults;
@@ -44,7 +44,7 @@ private:
     // The first cube would land on (x, y) and every other cube at its pattern offset from it.
     bool MovealeCell(const Block& block, int x, int y) const;
 
-    BoardController* board_;
+    BoardController* board;
     std::vector<CheckObject> cells;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/core/SceneObject.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "platform/core/World.h"
 
@@ -49,8 +50,11 @@ SceneObject* SceneObject::FindChild(std::string_view name) const {
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
-    if (parent == parent_ || parent == this) {
+    if (parent == parent_) {
         return;
+    }
+    for (const SceneObject* ancestor = parent; ancestor != nullptr; ancestor = ancestor->parent_) {
+        assert(ancestor != this && "an object cannot become a child of itself or of its own child");
     }
     const Matrix4x4 world = LocalToWorld();
     if (parent_ != nullptr) {
