@@ -32,6 +32,11 @@ public:
     virtual void OnDestroy() {}
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
     virtual void OnApplicationQuit() {}
+    // The first touch went down on this object's collider, came up after such a press, or was
+    // cancelled by the platform after such a press.
+    virtual void OnPointerDown() {}
+    virtual void OnPointerUp() {}
+    virtual void OnPointerCancel() {}
 
 protected:
     // Runs the routine on this component's object: its first step now, the rest as its waits end.

@@ -97,11 +97,18 @@ void World::Step(Ticks delta) {
     clock_.delta = delta;
     clock_.frameTime += delta;
     clock_.eventTime = clock_.frameTime;
+    // By index: a service may make another on first use.
+    for (std::size_t i = 0; i < services_.size(); ++i) {
+        services_[i].service->BeginFrame();
+    }
     RunStarts();
     RunUpdates();
     routines_.Resume();
     tweens_.Advance();
     RemoveDestroyed();
+    for (std::size_t i = 0; i < services_.size(); ++i) {
+        services_[i].service->EndFrame();
+    }
     if (prefs_->IsDirty()) {
         prefs_->Save();
     }

@@ -8,6 +8,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/core/WorldService.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/Material.h"
 #include "platform/routine/RoutineScheduler.h"
@@ -16,9 +17,10 @@
 namespace octo {
 
 // Everything one run of the game lives in: the scene objects, the clock, the routines, the tweens, the
-// random generator and the preferences store. A frame runs: Start of new components, Update of every
-// active component in creation order, routines whose wait is over, tweens and delayed calls, removal
-// of destroyed objects, and the store written if the frame changed it.
+// random generator, the preferences store and the engine's services. A frame runs: the services' frame
+// start (input), Start of new components, Update of every active component in creation order,
+// routines whose wait is over, tweens and delayed calls, removal of destroyed objects, the services'
+// frame end, and the store written if the frame changed it.
 class World {
 public:
     explicit World(std::unique_ptr<PrefsStore> prefs, std::uint64_t seed = 0);
@@ -51,6 +53,10 @@ public:
 
     Material& CreateMaterial(std::string name, Color color);
 
+    // The world's one T, made on first use as T(World&). T derives from WorldService.
+    template <class T>
+    T& Service();
+
 private:
     friend class SceneObject;
     friend class Component;
@@ -72,6 +78,11 @@ private:
     WorldClock clock_;
     Random random_;
     std::unique_ptr<PrefsStore> prefs_;
+    struct ServiceEntry {
+        const void* key;
+        std::unique_ptr<WorldService> service;
+    };
+    std::vector<ServiceEntry> services_;
     std::vector<std::unique_ptr<Material>> materials_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> components_;
@@ -84,6 +95,20 @@ private:
     RoutineScheduler routines_{clock_};
     TweenService tweens_{clock_};
 };
+
+template <class T>
+T& World::Service() {
+    static const char key = 0;
+    for (ServiceEntry& entry : services_) {
+        if (entry.key == &key) {
+            return static_cast<T&>(*entry.service);
+        }
+    }
+    auto made = std::make_unique<T>(*this);
+    T& service = *made;
+    services_.push_back({&key, std::move(made)});
+    return service;
+}
 
 template <class Build>
 void World::Construct(Build&& build) {
