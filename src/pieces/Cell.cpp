@@ -1,9 +1,11 @@
 #include "pieces/Cell.h"
 
+#include "audio/AudioManager.h"
 #include "pieces/Pool.h"
 #include "pieces/Theme.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "presentation/FXManager.h"
 #include "rules/BoardController.h"
 
 namespace octo {
@@ -72,6 +74,7 @@ void Cell::MoveToBoard() {
 }
 
 void Cell::MoveToBoardComplete() {
+    AudioManager::PlayOneShot(5);
     // Undoes the piece's scaling of its cells.
     Object().SetLocalScale(Vector3::One());
 }
@@ -126,7 +129,10 @@ void Cell::ChangeGrayGC() {
     Destroy(0.4f);
 }
 
-void Cell::GC(bool /*isFx*/) {
+void Cell::GC(bool isFx) {
+    if (isFx && FXManager::manager != nullptr) {
+        FXManager::manager->CubeExplosion(Object().Position(), _cellColor);
+    }
     Object().SetLocalScale(Vector3::One());
     Pool::Instance->GCCell(*this);
 }

@@ -52,8 +52,6 @@ public:
     // Stores the cell in the board at its coordinate and slides it there.
     void MoveToBoard();
 
-    // Kept for the drop preview, which asks each ghost to stop pulsing: ghosts do not pulse.
-    void ChangeColorPingpong() {}
     // Shows a match colour in place of the logical one; the logical colour stays.
     void ChangeColorMatch(BlockColor color);
     void ChangeColor(BlockColor color, float duration);

@@ -3,9 +3,14 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "audio/AudioManager.h"
+#include "flow/GameController.h"
 #include "pieces/Cell.h"
 #include "pieces/Pool.h"
+#include "pieces/Theme.h"
 #include "platform/core/World.h"
+#include "presentation/FXManager.h"
+#include "presentation/UIController.h"
 
 namespace octo {
 
@@ -48,7 +53,11 @@ Vector2Int BoardController::GetCellCoordinate(Vector2 position, bool& isOnboard)
         static_cast<int>(std::floor((position.x - b.x + s.x * static_cast<float>(boardSize.x) * 0.5f) / s.x)),
         static_cast<int>(
             std::floor((position.y - b.y + s.y * static_cast<float>(boardSize.y) * 0.5f) / s.y))};
-    isOnboard = BlankCellCheck(coordinate);
+    // Outside a game (the board on its own) every square is allowed.
+    const GameController* game = GameController::controller;
+    if (game == nullptr || game->TutAreaCheck(coordinate)) {
+        isOnboard = BlankCellCheck(coordinate);
+    }
     return coordinate;
 }
 
@@ -122,8 +131,13 @@ void BoardController::CancelUpdateMatchColumnColor(int x) {
     ForEachCellOfColumn(x, [](Cell& cell) { cell.ChangeColorBack(); });
 }
 
-void BoardController::ProcessResult(const std::vector<MatchResult>& matchResults, int /*combo*/,
+int BoardController::ClearScore(int combo, int lines) {
+    return combo * lines * 20 + 25;
+}
+
+void BoardController::ProcessResult(const std::vector<MatchResult>& matchResults, int combo,
                                     BlockColor color) {
+    AudioManager::PlayOneShot(0);
     for (const MatchResult& result : matchResults) {
         if (result.result == Result::Row) {
             RowDestroy(result, color);
@@ -131,6 +145,20 @@ void BoardController::ProcessResult(const std::vector<MatchResult>& matchResults
             ColumnDestroy(result, color);
         }
     }
+    const int lines = static_cast<int>(matchResults.size());
+    const int score = ClearScore(combo, lines);
+    const Color display = Theme::theme->GetCellColor(color).ToColor();
+    const GameController* game = GameController::controller;
+    const std::uint64_t gameNumber = game == nullptr ? 0 : game->CurrentGame();
+    // The praise and the points belong to the game that made them: a restart in between drops them.
+    GetWorld().Tweens().DelayedCall(&Object(), 0.3f, [lines, score, display, gameNumber] {
+        GameController* now = GameController::controller;
+        if (now == nullptr || now->CurrentGame() != gameNumber) {
+            return;
+        }
+        FXManager::manager->PushComboText(lines);
+        now->SetScore(score, true, display, true);
+    });
 }
 
 void BoardController::RowDestroy(const MatchResult& result, BlockColor color) {
@@ -179,7 +207,9 @@ void BoardController::HideRoots() {
 }
 
 void BoardController::RootShowAnimate() {
-    GetWorld().Tweens().DelayedCall(&Object(), 0.08f, [this] { Root->SetActive(true); });
+    TweenService& tweens = GetWorld().Tweens();
+    tweens.DelayedCall(&Object(), 0.08f, [this] { Root->SetActive(true); });
+    tweens.DelayedCall(&Object(), 0.08f, [] { AudioManager::PlayOneShot(6); });
 }
 
 void BoardController::AnimateGameOver() {
@@ -199,8 +229,13 @@ Routine BoardController::GameOverSweep() {
         }
         // An empty row costs no time.
         if (rowHeldCells) {
+            AudioManager::PlayOneShot(4);
             co_await Wait{0.2f};
         }
+    }
+    if (GameController::controller != nullptr) {
+        GameController::controller->ClearSpawner();
+        co_await UIController::ui->ShowIEGameOver();
     }
 }
 

@@ -63,6 +63,8 @@ public:
     // Clears the listed lines, each rippling out from its result's square. color, when not NONE,
     // colours the bursts: the colour of the piece that completed the lines.
     void ProcessResult(const std::vector<MatchResult>& matchResults, int combo, BlockColor color);
+    // The points of a clear: the combo times the lines times 20, plus 25.
+    static int ClearScore(int combo, int lines);
 
     void HideRoots();
     void RootShowAnimate();

@@ -107,6 +107,31 @@ std::int32_t ContentNode::Int32() const {
     FailType("a 32-bit integer");
 }
 
+float ContentNode::Float() const {
+    if (!value_->is_number()) {
+        FailType("a number");
+    }
+    return value_->get<float>();
+}
+
+Vector2 ContentNode::Vec2() const {
+    const std::vector<ContentNode> items = Items();
+    if (items.size() != 2) {
+        Fail("expected [x, y]");
+    }
+    return {items[0].Float(), items[1].Float()};
+}
+
+Vector3 ContentNode::Vec3() const {
+    const std::vector<ContentNode> items = Items();
+    if (items.size() != 3) {
+        Fail("expected [x, y, z]");
+    }
+    return {items[0].Float(), items[1].Float(), items[2].Float()};
+}
+
+bool ContentNode::Has(std::string_view key) const { return value_->is_object() && value_->contains(key); }
+
 const std::string& ContentNode::String() const {
     if (!value_->is_string()) {
         FailType("a string");

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Color.h"
+#include "platform/core/Vector.h"
 
 namespace octo {
 
@@ -37,6 +38,11 @@ public:
     // The entries of a value that must be an array.
     std::vector<ContentNode> Items() const;
     std::int32_t Int32() const;
+    float Float() const;
+    Vector2 Vec2() const;
+    Vector3 Vec3() const;
+    // Whether an object has the member: for optional settings.
+    bool Has(std::string_view key) const;
     const std::string& String() const;
     // A colour written "#RRGGBB" or "#RRGGBBAA"; without alpha it is opaque.
     Color32 HexColor() const;

@@ -25,6 +25,25 @@ SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
     return object;
 }
 
+std::vector<SceneObject*> World::RootObjects() const {
+    std::vector<SceneObject*> roots;
+    for (const auto& object : objects_) {
+        if (!object->destroyed_ && object->parent_ == nullptr) {
+            roots.push_back(object.get());
+        }
+    }
+    return roots;
+}
+
+SceneObject* World::Find(std::string_view name) const {
+    for (const auto& object : objects_) {
+        if (!object->destroyed_ && object->name_ == name) {
+            return object.get();
+        }
+    }
+    return nullptr;
+}
+
 void World::Destroy(SceneObject& object) {
     if (object.destroyed_) {
         return;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Random.h"
@@ -36,6 +37,11 @@ public:
     // instantiated whole: every component's fields are set before any of them is awake.
     template <class Build>
     void Construct(Build&& build);
+
+    // The live objects without a parent, in creation order.
+    std::vector<SceneObject*> RootObjects() const;
+    // The first live object of that name, active or not, in creation order; none when there is none.
+    SceneObject* Find(std::string_view name) const;
 
     void Step(Ticks delta = kTicksPerFrame);
     void SetFocus(bool hasFocus);

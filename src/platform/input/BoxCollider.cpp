@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
 
 namespace octo {
 
@@ -21,5 +22,9 @@ Bounds BoxCollider::WorldBounds() const {
     }
     return {(low + high) * 0.5f, high - low};
 }
+
+void BoxCollider::Awake() { GetWorld().Service<Input>().AddCollider(*this); }
+
+void BoxCollider::OnDestroy() { GetWorld().Service<Input>().RemoveCollider(*this); }
 
 }  // namespace octo

@@ -16,6 +16,10 @@ public:
 
     // The box around the collider's eight corners as the world sees them.
     Bounds WorldBounds() const;
+
+    // A collider can be pressed from the moment it wakes until it is destroyed.
+    void Awake() override;
+    void OnDestroy() override;
 };
 
 }  // namespace octo

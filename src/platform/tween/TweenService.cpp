@@ -26,7 +26,8 @@ Tween& TweenService::Make(TweenKind kind, SceneObject* target, float seconds) {
     tween.startTime = clock_->eventTime;
     tween.duration = std::max<Ticks>(0, SecondsToTicks(seconds));
     tween.ease = Ease::Linear;
-    tween.done = false;
+    // Nothing runs for an object that is already gone.
+    tween.done = target != nullptr && target->IsDestroyed();
     return tween;
 }
 

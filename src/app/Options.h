@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace octo {
+
+// The command line of the game.
+struct Options {
+    bool headless = false;
+    std::optional<std::uint64_t> seed;
+    std::filesystem::path dataDirectory;
+    // "-" reads the script from standard input.
+    std::optional<std::string> script;
+    bool autoplay = false;
+    int games = 1;
+
+    // Nothing, with a message for the player, when the command line cannot be read.
+    static std::optional<Options> Parse(int argc, char** argv, std::string& error);
+    static std::filesystem::path DefaultDataDirectory();
+};
+
+}  // namespace octo

@@ -1,0 +1,115 @@
+#include "app/ScriptRunner.h"
+
+#include <charconv>
+#include <sstream>
+#include <vector>
+
+#include "app/Session.h"
+#include "app/StateDump.h"
+#include "app/TouchPath.h"
+#include "platform/input/Input.h"
+
+namespace octo {
+namespace {
+
+std::vector<std::string> Words(const std::string& line) {
+    std::istringstream stream(line.substr(0, line.find('#')));
+    std::vector<std::string> words;
+    for (std::string word; stream >> word;) {
+        words.push_back(word);
+    }
+    return words;
+}
+
+template <class T>
+bool Read(const std::string& text, T& value) {
+    auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return status == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+bool ScriptRunner::Run(std::istream& script, std::string& error) {
+    int number = 0;
+    for (std::string line; !quitted_ && std::getline(script, line);) {
+        ++number;
+        if (std::string problem = RunLine(line); !problem.empty()) {
+            error = "script line " + std::to_string(number) + ": " + problem;
+            return false;
+        }
+    }
+    if (!quitted_) {
+        session_->world.Quit();
+        quitted_ = true;
+    }
+    return true;
+}
+
+std::string ScriptRunner::RunLine(const std::string& line) {
+    const std::vector<std::string> words = Words(line);
+    if (words.empty()) {
+        return {};
+    }
+    const std::string& command = words[0];
+    const std::size_t arguments = words.size() - 1;
+    TouchPath touch(*session_);
+    auto number = [&](std::size_t i, auto& value) { return arguments >= i && Read(words[i], value); };
+    if (command == "wait" && arguments == 1) {
+        float seconds = 0;
+        if (!number(1, seconds) || seconds < 0) {
+            return "wait takes a number of seconds";
+        }
+        session_->backend.RunSeconds(seconds);
+    } else if (command == "frames" && arguments == 1) {
+        int frames = 0;
+        if (!number(1, frames) || frames < 0) {
+            return "frames takes a number of frames";
+        }
+        session_->backend.RunFrames(frames);
+    } else if ((command == "press" || command == "move") && arguments == 2) {
+        Vector2 pixel{};
+        if (!number(1, pixel.x) || !number(2, pixel.y)) {
+            return command + " takes a screen pixel X Y";
+        }
+        command == "press" ? touch.Press(pixel) : touch.Move(pixel);
+    } else if (command == "release" && arguments == 0) {
+        touch.Release();
+    } else if (command == "pick" && arguments == 1) {
+        int slot = -1;
+        if (!number(1, slot) || !touch.Pick(slot)) {
+            return "pick takes a tray slot 0 to 2 of a running game";
+        }
+    } else if (command == "drag" && arguments == 2) {
+        Vector2Int square{};
+        if (!number(1, square.x) || !number(2, square.y)) {
+            return "drag takes a board square X Y";
+        }
+        if (!touch.Drag(square)) {
+            return "drag needs a held piece";
+        }
+    } else if (command == "tap" && arguments >= 1) {
+        // Names may hold spaces ("play button").
+        std::string name = words[1];
+        for (std::size_t i = 2; i < words.size(); ++i) {
+            name += ' ' + words[i];
+        }
+        if (!touch.Tap(name)) {
+            return "no object named \"" + name + "\"";
+        }
+    } else if (command == "back" && arguments == 0) {
+        session_->world.Service<Input>().PressBackKey();
+        session_->backend.RunFrames(1);
+    } else if (command == "focus" && arguments == 1 && (words[1] == "off" || words[1] == "on")) {
+        session_->world.SetFocus(words[1] == "on");
+    } else if (command == "quit" && arguments == 0) {
+        session_->world.Quit();
+        quitted_ = true;
+    } else if (command == "dump" && arguments == 0) {
+        *out_ << DumpState(*session_) << '\n';
+    } else {
+        return "cannot read \"" + line + "\"";
+    }
+    return {};
+}
+
+}  // namespace octo

@@ -1,0 +1,67 @@
+#include "app/StateDump.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Session.h"
+#include "flow/GameController.h"
+#include "flow/Player.h"
+#include "flow/TutorialManager.h"
+#include "pieces/Block.h"
+#include "pieces/BlockSpawner.h"
+#include "presentation/InputModule.h"
+#include "presentation/UIController.h"
+#include "rules/BoardController.h"
+
+namespace octo {
+namespace {
+
+const char* ScreenName(UIController::UIScene scene) {
+    switch (scene) {
+        case UIController::UIScene::Gameplay:
+            return "Gameplay";
+        case UIController::UIScene::GameOver:
+            return "GameOver";
+        case UIController::UIScene::None:
+            break;
+    }
+    return "None";
+}
+
+nlohmann::json SelectedSlot(const GameController& game) {
+    const std::vector<Block*>& slots = game.Spawner().blockParents;
+    const auto found = std::find(slots.begin(), slots.end(), game.selectedBlock);
+    return found == slots.end() ? nlohmann::json(nullptr) : nlohmann::json(found - slots.begin());
+}
+
+}  // namespace
+
+std::string DumpState(Session& session) {
+    nlohmann::json state;
+    const PrefsStore& prefs = session.world.Prefs();
+    state["highScore"] = Player::HighScore(prefs);
+    state["seed"] = session.seed;
+    const GameController* game = GameController::controller;
+    const BoardController* board = BoardController::board;
+    state["score"] = game != nullptr ? nlohmann::json(game->Score) : nlohmann::json(nullptr);
+    state["combo"] = game != nullptr ? nlohmann::json(game->Combo) : nlohmann::json(nullptr);
+    state["board"] = board != nullptr && !board->Cells.empty()
+                         ? nlohmann::json(Player::BoardText(board->Cells, board->BoardSize()))
+                         : nlohmann::json(nullptr);
+    const bool haveTray = game != nullptr && game->spawner != nullptr;
+    state["tray"] =
+        haveTray ? nlohmann::json(Player::TrayText(game->Spawner().blockParents)) : nlohmann::json(nullptr);
+    state["patternSize"] = haveTray ? nlohmann::json(game->Spawner().patternSize) : nlohmann::json(nullptr);
+    state["screen"] = UIController::ui != nullptr ? ScreenName(UIController::ui->uIScene) : "None";
+    state["tutorialStep"] = game != nullptr && game->tutorial != nullptr && game->tutorial->Enabled()
+                                ? nlohmann::json(game->tutorial->tutStep)
+                                : nlohmann::json(nullptr);
+    state["lose"] = game != nullptr && game->isLose;
+    state["inputAttached"] = game != nullptr && InputModule::instance != nullptr &&
+                             InputModule::instance->inputreceived == static_cast<const IInput*>(game);
+    state["selected"] = game != nullptr ? SelectedSlot(*game) : nlohmann::json(nullptr);
+    return state.dump();
+}
+
+}  // namespace octo

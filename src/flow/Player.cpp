@@ -1,0 +1,182 @@
+#include "flow/Player.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+#include "pieces/Block.h"
+#include "pieces/BlockSpawner.h"
+#include "pieces/Cell.h"
+#include "platform/core/Log.h"
+#include "platform/prefs/PrefsStore.h"
+#include "rules/BoardController.h"
+#include "rules/Patterns.h"
+
+namespace octo {
+namespace {
+
+constexpr float kMaxRate = 12;
+
+std::string FloatText(float value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+
+std::vector<std::string> SplitTray(const std::string& text) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t bar = text.find('|'); bar != std::string::npos; bar = text.find('|', start)) {
+        parts.push_back(text.substr(start, bar - start));
+        start = bar + 1;
+    }
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+// The largest prefix a tray can draw from: the whole list, at most 12.
+float RateLimit(const BlockSpawner& spawner) {
+    const auto shapes =
+        spawner.patterns == nullptr ? kMaxRate : static_cast<float>(spawner.patterns->patterns.size());
+    return std::min(kMaxRate, shapes);
+}
+
+}  // namespace
+
+int Player::Score(const PrefsStore& store) {
+    return store.GetInt(KEY_SCORE, 0);
+}
+void Player::Score(PrefsStore& store, int value) {
+    store.SetInt(KEY_SCORE, value);
+}
+int Player::HighScore(const PrefsStore& store) {
+    return store.GetInt(KEY_HIGHTSCORE, 0);
+}
+void Player::HighScore(PrefsStore& store, int value) {
+    store.SetInt(KEY_HIGHTSCORE, value);
+}
+int Player::LoseCount(const PrefsStore& store) {
+    return store.GetInt(KEY_LOSE_COUNT, 0);
+}
+void Player::LoseCount(PrefsStore& store, int value) {
+    store.SetInt(KEY_LOSE_COUNT, value);
+}
+int Player::RateCount(const PrefsStore& store) {
+    return store.GetInt(KEY_RATECount, 0);
+}
+void Player::RateCount(PrefsStore& store, int value) {
+    store.SetInt(KEY_RATECount, value);
+}
+bool Player::isFirst(const PrefsStore& store) {
+    return store.GetInt(KEY_FIRST, 0) == 0;
+}
+void Player::isFirst(PrefsStore& store, bool value) {
+    store.SetInt(KEY_FIRST, value ? 0 : 1);
+}
+bool Player::isRate(const PrefsStore& store) {
+    return store.GetInt(KEY_RATE, 0) != 0;
+}
+void Player::isRate(PrefsStore& store, bool value) {
+    store.SetInt(KEY_RATE, value ? 1 : 0);
+}
+
+std::string Player::BoardText(const std::vector<std::vector<Cell*>>& cells, Vector2Int size) {
+    std::string text;
+    for (int y = 0; y < size.y; ++y) {
+        for (int x = 0; x < size.x; ++x) {
+            const Cell* cell = cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+            text += cell == nullptr ? '0' : static_cast<char>('0' + static_cast<int>(cell->_CellColor()));
+        }
+    }
+    return text;
+}
+
+void Player::SaveBoard(PrefsStore& store, const std::vector<std::vector<Cell*>>& cells, Vector2Int size) {
+    if (size.y <= 0) {
+        return;
+    }
+    SaveBoard(store, BoardText(cells, size));
+}
+
+void Player::SaveBoard(PrefsStore& store, std::string_view savedata) {
+    Log::Info("SaveBoard - " + std::string(savedata));
+    store.SetString(KEY_BOARDDATA, savedata);
+}
+
+void Player::LoadBoard(const PrefsStore& store, Vector2Int size) {
+    const std::string text = store.GetString(KEY_BOARDDATA, "");
+    if (text.empty()) {
+        return;
+    }
+    const auto squares = static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y);
+    if (text.size() != squares) {
+        Log::Error("the saved board has " + std::to_string(text.size()) + " squares instead of " +
+                   std::to_string(squares) + "; the missing ones stay empty");
+    }
+    for (int y = 0; y < size.y; ++y) {
+        for (int x = 0; x < size.x; ++x) {
+            const std::size_t at = static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * size.x;
+            const char square = at < text.size() ? text[at] : '0';
+            if (square < '0' || square > '8') {
+                Log::Error(std::string("the saved board holds '") + square + "' at square " +
+                           std::to_string(at) + "; it stays empty");
+                continue;
+            }
+            if (square != '0') {
+                BoardController::board->CreateCellAndShow(x, y, static_cast<BlockColor>(square - '0'));
+            }
+        }
+    }
+    Log::Info("Load Done!");
+}
+
+void Player::SaveBlockRate(PrefsStore& store, float savedata) {
+    Log::Info("SaveBlockRate - " + FloatText(savedata));
+    store.SetFloat(KEY_BLOCKRATE, savedata);
+}
+
+void Player::SaveBlock(PrefsStore& store, std::string_view savedata) {
+    Log::Info("SaveBlock - " + std::string(savedata));
+    store.SetString(KEY_BLOCKDATA, savedata);
+}
+
+std::string Player::TrayText(const std::vector<Block*>& blocks) {
+    std::string text;
+    for (const Block* block : blocks) {
+        text += block->cells.empty() ? std::string("0") : block->pattern.ToString();
+        text += '|';
+    }
+    return text;
+}
+
+void Player::SaveBlock(PrefsStore& store, const std::vector<Block*>& blocks, float rate) {
+    SaveBlockRate(store, rate);
+    SaveBlock(store, TrayText(blocks));
+}
+
+void Player::LoadBlock(const PrefsStore& store, BlockSpawner& spawner) {
+    const std::string text = store.GetString(KEY_BLOCKDATA, kEmptyTray);
+    if (text.empty()) {
+        return;
+    }
+    const std::vector<std::string> parts = SplitTray(text);
+    spawner.DrawPatternBlock(parts, static_cast<int>(parts.size()) - 1);
+    const float rate = store.GetFloat(KEY_BLOCKRATE, kDefaultRate);
+    if (!std::isfinite(rate) || rate < 1 || rate > RateLimit(spawner)) {
+        Log::Error("the saved draw rate " + FloatText(rate) + " is out of range; the tray draws at 6");
+        spawner.patternSize = kDefaultRate;
+        return;
+    }
+    spawner.patternSize = rate;
+}
+
+void Player::ClearSaveBlock(PrefsStore& store) {
+    store.SetFloat(KEY_BLOCKRATE, kDefaultRate);
+    store.SetString(KEY_BLOCKDATA, "");
+}
+
+void Player::ClearSaveBoard(PrefsStore& store) {
+    SaveBoard(store, "");
+}
+
+}  // namespace octo

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Vector.h"
+#include "rules/BlockPattern.h"
+
+namespace octo {
+
+class Block;
+class BoxCollider;
+struct Patterns;
+
+// The tray: three slots, filled by random draws from a widening prefix of the shape list or rebuilt
+// from saved texts, laid out with one cell size for the whole tray.
+class BlockSpawner : public Component {
+public:
+    static constexpr int Amount = 3;
+    static constexpr float maxCellSize = 0.5f;
+
+    // The shapes drawn from. A draw flips and turns the entries themselves, as the tray always has.
+    Patterns* patterns = nullptr;
+    // The tray area; only its extent is read.
+    BoxCollider* boxSize = nullptr;
+    float blockSpace = 0;
+    Vector2 blockArea{};
+    // Left to right; empty until the tray is first enabled.
+    std::vector<Block*> blockParents;
+    // Indexes below its whole part can be drawn.
+    float patternSize = 6;
+
+    void OnEnable() override;
+
+    void SpawnFirstEnable();
+    void RestartBlock();
+    void DisalbeSelect(bool v);
+    void ResetSelectArea();
+    bool DrawNewBlockAndCheck();
+    void DrawPatternBlock();
+    // Rebuilds the tray from saved pattern texts; an entry that cannot be read, or is missing, leaves
+    // its slot empty.
+    void DrawPatternBlock(const std::vector<std::string>& savedata, int amount);
+
+private:
+    void DrawPatternBlock(const std::vector<const BlockPattern*>& drawn, int amount);
+    void DrawBlock(const BlockPattern& pattern, Block& parent);
+    void LayOut(float cellSize, float widthSum, int amount);
+};
+
+}  // namespace octo

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "platform/core/Time.h"
+#include "platform/core/Vector.h"
+#include "platform/core/WorldService.h"
+
+namespace octo {
+
+class BoxCollider;
+class SceneObject;
+class World;
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+// One finger on the screen, in pixels from the bottom-left corner.
+struct Touch {
+    int fingerId = 0;
+    Vector2 position{};
+    TouchPhase phase = TouchPhase::Began;
+    // Seconds since this touch last changed phase or position.
+    float deltaTime = 0;
+};
+
+// The touch screen and the back key as the game reads them during a frame. The back end reports what
+// happened between frames; at the start of the next frame it becomes that frame's input, and the first
+// touch's press and release reach the colliders under it through the main camera.
+//
+// A press tells every enabled component of the object whose collider is nearest under the first touch;
+// that finger's release or cancel goes to the same object wherever it lifts, unless the object was
+// destroyed or found switched off at a frame's start in between. Later fingers press nothing.
+//
+// A frame shows one step of each finger, so that a player's quick tap or flick is never lost between
+// two frames: what the back end reports in one gap is played out over the following frames in the
+// order it came, one press, one release or one move a frame, and only moves that follow each other
+// merge into one (at the last position). A press and its release in the same gap are a Began frame and
+// an Ended frame; press, move, release are three frames. Back key presses queue in the same way.
+class Input : public WorldService {
+public:
+    explicit Input(World& world);
+
+    // What the back end saw since the last frame (touch 0 unless said otherwise). A press of a finger
+    // that is down, a move to where the finger already is, and a move or release of a finger that is
+    // not down say nothing new and are dropped.
+    void Press(Vector2 pixel, int fingerId = 0);
+    void Move(Vector2 pixel, int fingerId = 0);
+    void Release(int fingerId = 0);
+    void Cancel(int fingerId = 0);
+    void PressBackKey();
+
+    int touchCount() const;
+    // The index-th touch of this frame, in the order the fingers went down.
+    Touch GetTouch(int index) const;
+    bool BackKeyDown() const;
+
+    void BeginFrame() override;
+
+    // A collider can be pressed from the moment it wakes until it is destroyed; a press finds the
+    // nearest, and of equally near ones the one that woke first.
+    void AddCollider(BoxCollider& collider);
+    void RemoveCollider(BoxCollider& collider);
+
+private:
+    enum class EventKind { Press, Move, Release, Cancel };
+    struct Event {
+        EventKind kind;
+        int fingerId;
+        Vector2 pixel;
+    };
+    struct Finger {
+        Touch touch;
+        Ticks changedAt;
+    };
+
+    Finger* Find(int fingerId);
+    void DropLifted();
+    void ApplyPending();
+    // False when the finger has already taken its step this frame.
+    bool Apply(const Event& event);
+    void StampTimes();
+    void TakeBackKey();
+    void RoutePointer();
+    SceneObject* ObjectUnder(Vector2 pixel) const;
+
+    World* world_;
+    std::vector<Event> pending_;
+    // This frame's touches, in the order the fingers went down.
+    std::vector<Finger> fingers_;
+    int pendingBackPresses_ = 0;
+    bool backKeyDown_ = false;
+    std::vector<BoxCollider*> colliders_;
+    // The finger whose press was routed, and the object it pressed, until that finger lifts.
+    std::optional<int> pointerFinger_;
+    SceneObject* pressed_ = nullptr;
+};
+
+}  // namespace octo

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Vector.h"
+
+namespace octo {
+
+class World;
+
+// A half-line from a point along a unit direction.
+struct Ray {
+    Vector3 origin{};
+    Vector3 direction{0, 0, 1};
+};
+
+// Sees along its object's +z, with +x to the right of the screen and +y up, over the whole screen.
+// Screen points are (x, y) in pixels from the bottom-left corner and z, the distance in front of the
+// camera; pixels are square, so the screen's shape sets the width the camera sees.
+class Camera : public Component {
+public:
+    // Vertical, in degrees.
+    float fieldOfView = 60;
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000;
+    // Without perspective the camera sees orthographicSize world units above and below its centre at
+    // every distance, as the interface is drawn.
+    bool orthographic = false;
+    float orthographicSize = 5;
+    // The scene's camera, through which touches find the board and the pieces.
+    bool isMain = false;
+
+    // The first camera of the world, in the order they woke, that is marked main and enabled on an
+    // active object; none if there is no such camera.
+    static Camera* Main(World& world);
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    Vector3 ScreenToWorldPoint(Vector3 screen) const;
+    // A point in the camera's own plane (depth 0) has no pixel: its x and y come out not finite.
+    Vector3 WorldToScreenPoint(Vector3 world) const;
+    // Starts on the near plane, so that nothing behind the lens is hit.
+    Ray ScreenPointToRay(Vector2 pixel) const;
+
+private:
+    float UnitsPerPixel(float depth) const;
+};
+
+}  // namespace octo

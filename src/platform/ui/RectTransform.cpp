@@ -1,0 +1,45 @@
+#include "platform/ui/RectTransform.h"
+
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+#include "platform/ui/UiCanvas.h"
+
+namespace octo {
+
+Rect RectTransform::ScreenRect() const {
+    const UiCanvas& canvas = GetWorld().Service<UiCanvas>();
+    return PixelRect(canvas.ScreenSize(), canvas.scaleFactor);
+}
+
+Rect RectTransform::PixelRect(Vector2 screenPixels, float pixelsPerUnit) const {
+    const Rect units = UnitRect(screenPixels * (1 / pixelsPerUnit));
+    return {units.min * pixelsPerUnit, units.max * pixelsPerUnit};
+}
+
+Rect RectTransform::UnitRect(Vector2 screenUnits) const {
+    const RectTransform* parent = ParentRect();
+    const Rect outer = parent != nullptr ? parent->UnitRect(screenUnits) : Rect{{}, screenUnits};
+    const Vector2 anchorPoint = outer.min + (outer.max - outer.min) * anchor;
+    const Vector2 min = anchorPoint + anchoredPosition - size * pivot;
+    return {min, min + size};
+}
+
+const RectTransform* RectTransform::ParentRect() const {
+    for (const SceneObject* ancestor = Object().Parent(); ancestor != nullptr;
+         ancestor = ancestor->Parent()) {
+        if (const auto* rect = ancestor->GetComponent<RectTransform>()) {
+            return rect;
+        }
+    }
+    return nullptr;
+}
+
+void RectTransform::OnEnable() {
+    GetWorld().Service<UiCanvas>().Add(*this);
+}
+
+void RectTransform::OnDisable() {
+    GetWorld().Service<UiCanvas>().Remove(*this);
+}
+
+}  // namespace octo

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Vector.h"
+#include "platform/core/WorldService.h"
+#include "platform/ui/RectTransform.h"
+
+namespace octo {
+
+class Screen;
+class World;
+
+// The interface laid out on the world's screen, and the rectangles on it now: every enabled
+// RectTransform of an active object.
+class UiCanvas : public WorldService {
+public:
+    explicit UiCanvas(World& world);
+
+    // Screen pixels per interface unit, so that one layout fits screens of any density.
+    float scaleFactor = 1;
+
+    // The screen's size in pixels, as the back end last set it.
+    Vector2 ScreenSize() const;
+    // The topmost raycast target whose rectangle holds the pixel, or none; a destroyed object's
+    // rectangle is gone at once.
+    RectTransform* Raycast(Vector2 pixel) const;
+    // The rectangle with that id while it is on the screen, or none.
+    RectTransform* Find(std::uint64_t id) const;
+
+private:
+    friend class RectTransform;
+
+    void Add(RectTransform& rect);
+    void Remove(RectTransform& rect);
+
+    const Screen* screen_;
+    std::vector<RectTransform*> rects_;
+    std::uint64_t nextId_ = 1;
+};
+
+}  // namespace octo

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+
+#include <vector>
+
+#include "audio/myClip.h"
+#include "rules/Patterns.h"
+#include "scenes/SceneContent.h"
+
+namespace octo {
+
+// Everything authored that the scenes are built from, read once at start-up. It outlives every scene:
+// the tray flips and turns the shapes of this list for as long as the program runs.
+struct GameContent {
+    Patterns patterns;
+    SceneContent scene;
+    std::vector<myClip> clips;
+
+    // ContentError naming the file and the entry when anything is missing or malformed. The sound
+    // files are read from the streaming assets' Audios folder.
+    static GameContent Load(const std::filesystem::path& assetsDirectory,
+                            const std::filesystem::path& streamingAssetsDirectory);
+};
+
+}  // namespace octo

@@ -1,0 +1,239 @@
+#include <array>
+#include <string>
+
+#include "audio/AudioManager.h"
+#include "flow/GameController.h"
+#include "flow/TutorialManager.h"
+#include "pieces/BlockSpawner.h"
+#include "pieces/Cell.h"
+#include "pieces/Pool.h"
+#include "pieces/PreviewBoard.h"
+#include "pieces/Theme.h"
+#include "platform/core/World.h"
+#include "platform/input/BoxCollider.h"
+#include "platform/render/Animator.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ParticleEmitter.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Text3D.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiText.h"
+#include "presentation/FXManager.h"
+#include "presentation/GameOver.h"
+#include "presentation/InputModule.h"
+#include "presentation/Loading2.h"
+#include "presentation/ScalerCamera.h"
+#include "presentation/Toast.h"
+#include "presentation/UICamera.h"
+#include "presentation/UIController.h"
+#include "presentation/UIObject.h"
+#include "rules/BoardController.h"
+#include "scenes/GameContent.h"
+#include "scenes/Scenes.h"
+
+namespace octo {
+namespace {
+
+constexpr std::array<const char*, 8> kColorNames = {"Red",    "Yellow",    "Blue", "Green",
+                                                    "Purple", "LightBlue", "Pink", "Gray"};
+
+// What the scene's parts need of each other while it is wired.
+struct MainScene {
+    World& world;
+    GameContent& content;
+    BoardController* board = nullptr;
+    BlockSpawner* spawner = nullptr;
+    GameController* game = nullptr;
+    UIController* ui = nullptr;
+    std::array<UIObject*, SceneContent::kScreenCount> screens{};
+};
+
+SceneObject& Child(World& world, const std::string& name, SceneObject& parent, Vector3 localPosition = {}) {
+    SceneObject& object = world.CreateObject(name, &parent);
+    object.SetLocalPosition(localPosition);
+    return object;
+}
+
+Text3D& AddText(SceneObject& object, const Material* font, float size, Color color) {
+    Text3D& text = object.AddComponent<Text3D>();
+    text.fontMaterial = font;
+    text.fontSize = size;
+    text.color = color;
+    return text;
+}
+
+void BuildCameras(MainScene& s) {
+    SceneObject& cameraObject = s.world.CreateObject("Main Camera");
+    cameraObject.SetLocalPosition(s.content.scene.cameraPosition);
+    Camera& camera = cameraObject.AddComponent<Camera>();
+    camera.fieldOfView = s.content.scene.fieldOfView;
+    camera.isMain = true;
+    cameraObject.AddComponent<ScalerCamera>()._camera = &camera;
+    cameraObject.AddComponent<UICamera>().uiCamera = &camera;
+}
+
+void BuildTheme(MainScene& s) {
+    Theme& theme = s.world.CreateObject("Theme").AddComponent<Theme>();
+    theme.colordb = &s.content.patterns;
+    for (std::size_t i = 0; i < kColorNames.size(); ++i) {
+        theme.cellMats.push_back(
+            &s.world.CreateMaterial(kColorNames[i], s.content.patterns.colors[i].ToColor()));
+    }
+    theme.cellPrefab = ObjectTemplate("cell", [](SceneObject& object) {
+        Renderer& renderer = object.AddComponent<Renderer>();
+        object.AddComponent<Cell>().renderer = &renderer;
+    });
+    s.world.CreateObject("Pool").AddComponent<Pool>();
+}
+
+void BuildBoard(MainScene& s) {
+    const SceneContent& layout = s.content.scene;
+    SceneObject& boardObject = s.world.CreateObject("Board");
+    SceneObject& parent = Child(s.world, "board parent", boardObject, layout.boardPosition);
+    SceneObject& root = Child(s.world, "Root", boardObject, layout.boardPosition + Vector3{0, 0, 0.6f});
+    root.AddComponent<Renderer>().SetMaterial(&s.world.CreateMaterial("board", layout.panel));
+    s.board = &boardObject.AddComponent<BoardController>();
+    s.board->boardArea = layout.boardArea;
+    s.board->cellmargin = layout.boardMargin;
+    s.board->destroyduraion = layout.destroyDelay;
+    s.board->boardParent = &parent;
+    s.board->Root = &root;
+
+    SceneObject& previewObject = s.world.CreateObject("Preview");
+    PreviewBoard& preview = previewObject.AddComponent<PreviewBoard>();
+    preview.parent = &Child(s.world, "preview parent", previewObject, layout.boardPosition);
+}
+
+void BuildTray(MainScene& s) {
+    const SceneContent& layout = s.content.scene;
+    SceneObject& tray = s.world.CreateObject("Tray");
+    tray.SetLocalPosition(layout.trayPosition);
+    // Only the tray's extent is read: a live collider would catch the presses meant for its pieces.
+    BoxCollider& area = tray.AddComponent<BoxCollider>();
+    area.size = layout.traySize;
+    area.SetEnabled(false);
+    s.spawner = &tray.AddComponent<BlockSpawner>();
+    s.spawner->patterns = &s.content.patterns;
+    s.spawner->boxSize = &area;
+    s.spawner->blockSpace = layout.blockSpace;
+}
+
+void BuildEffects(MainScene& s) {
+    const SceneContent& layout = s.content.scene;
+    SceneObject& fxObject = s.world.CreateObject("FX");
+    FXManager& fx = fxObject.AddComponent<FXManager>();
+    const Material* highlight = &s.world.CreateMaterial("highlight", layout.highlight);
+    fx.roundPrefab = ObjectTemplate("line highlight", [highlight](SceneObject& object) {
+        object.AddComponent<Renderer>().SetMaterial(highlight);
+        object.SetLocalScale({8, 1, 1});
+    });
+    fx.materialText = {&s.world.CreateMaterial("score text", layout.text),
+                       &s.world.CreateMaterial("praise text", layout.text)};
+    World* world = &s.world;
+    fx.toastPrefab = ObjectTemplate("toast", [world](SceneObject& object) {
+        Toast& toast = object.AddComponent<Toast>();
+        toast.motionParent = &world->CreateObject("motion", &object);
+        toast.text = &AddText(world->CreateObject("text", toast.motionParent), nullptr, 7.3f, {1, 1, 1, 1});
+    });
+    for (std::size_t i = 0; i < kColorNames.size(); ++i) {
+        ParticleEmitter& burst =
+            Child(s.world, std::string("burst ") + kColorNames[i], fxObject).AddComponent<ParticleEmitter>();
+        burst.color = s.content.patterns.colors[i].ToColor();
+    }
+    for (std::size_t i = 0; i < kColorNames.size(); ++i) {
+        fx.cubeExplosion[i] = fxObject.Children()[i]->GetComponent<ParticleEmitter>();
+    }
+}
+
+// A control on a screen element that runs the given step when it is tapped.
+void AddButton(SceneObject& object, Vector2 size, std::function<void()> onClick) {
+    object.AddComponent<RectTransform>().size = size;
+    object.AddComponent<UiButton>().onClick.AddSceneListener(std::move(onClick));
+}
+
+void BuildScreens(MainScene& s) {
+    const SceneContent& layout = s.content.scene;
+    SceneObject& uiObject = s.world.CreateObject("UI");
+    s.ui = &uiObject.AddComponent<UIController>();
+    SceneObject& fade = Child(s.world, "Fade", uiObject);
+    s.ui->Fade = &fade;
+    s.ui->fadeAnimator = &fade.AddComponent<Animator>();
+    for (std::size_t i = 0; i < layout.screens.size(); ++i) {
+        const ScreenElement& element = layout.screens[i];
+        SceneObject& object = s.world.CreateObject(element.name);
+        UIObject& screen = object.AddComponent<UIObject>();
+        screen.defautPosition = element.hidden;
+        screen.showPosition = element.shown;
+        screen.duration = element.duration;
+        screen.motionType = element.motion;
+        s.screens[i] = &screen;
+        s.ui->UIObjects.push_back(&screen);
+    }
+    const Material* font = &s.world.CreateMaterial("font", layout.text);
+    auto& top = s.screens[UIController::kTopBar]->Object();
+    s.ui->highScoreText = &AddText(Child(s.world, "high score", top), font, 0.8f, layout.text);
+    auto& gameplay = s.screens[UIController::kGameplayPanel]->Object();
+    s.ui->scoreText = &AddText(Child(s.world, "score", gameplay, {0, 14.8f, 0}), font, 1.2f, layout.text);
+    GameController* game = s.game;
+    AddButton(Child(s.world, "restart button", gameplay, {3.4f, 0, 0}), {1.4f, 1.4f},
+              [game] { game->Restart(); });
+    // The play button belongs to the game-over panel: it goes when the panel goes.
+    SceneObject& play = s.screens[UIController::kPlayButton]->Object();
+    play.SetParent(&s.screens[UIController::kGameOverPanel]->Object(), false);
+    AddButton(play, {3.2f, 1.4f}, [game] { game->GameStart(); });
+
+    UIObject& panel = *s.screens[UIController::kGameOverPanel];
+    GameOver& gameOver = panel.Object().AddComponent<GameOver>();
+    gameOver.textScore =
+        &AddText(Child(s.world, "final score", panel.Object(), {0, 1.2f, 0}), font, 1.4f, layout.text);
+    gameOver.textHiScore =
+        &AddText(Child(s.world, "final high score", panel.Object(), {0, -0.8f, 0}), font, 0.9f, layout.text);
+    gameOver.playButton = &s.screens[UIController::kPlayButton]->Object();
+    panel.OnStart.AddSceneListener([&gameOver] { gameOver.OnStart(); });
+    panel.ShowComplete.AddSceneListener([&gameOver] { gameOver.Count(); });
+}
+
+void BuildGame(MainScene& s) {
+    s.world.CreateObject("Input").AddComponent<InputModule>();
+    s.game = &s.world.CreateObject("GameController").AddComponent<GameController>();
+    s.game->spawner = s.spawner;
+    SceneObject& tutorialObject = s.world.CreateObject("Tutorial");
+    TutorialManager& tutorial = tutorialObject.AddComponent<TutorialManager>();
+    tutorial.SetEnabled(false);
+    SceneObject& hand = Child(s.world, "hand", tutorialObject, {0.5f, 0, -1.5f});
+    hand.AddComponent<Renderer>().SetMaterial(&s.world.CreateMaterial("hand", s.content.scene.hand));
+    hand.SetActive(false);
+    tutorial.hand = &hand;
+    s.game->tutorial = &tutorial;
+}
+
+void BuildAudio(MainScene& s) {
+    SceneObject& audio = s.world.CreateObject("Audio");
+    audio.AddComponent<AudioManager>().Clips = s.content.clips;
+}
+
+void BuildOverlay(MainScene& s) {
+    SceneObject& overlay = s.world.CreateObject("Loading2");
+    UiText& text = overlay.AddComponent<UiText>();
+    text.color = s.content.scene.text;
+    overlay.AddComponent<RectTransform>();
+    overlay.AddComponent<Loading2>().loadtext = &text;
+}
+
+}  // namespace
+
+void BuildMainScene(World& world, GameContent& content) {
+    MainScene s{world, content};
+    BuildCameras(s);
+    BuildTheme(s);
+    BuildBoard(s);
+    BuildTray(s);
+    BuildEffects(s);
+    BuildGame(s);
+    BuildScreens(s);
+    BuildAudio(s);
+    BuildOverlay(s);
+}
+
+}  // namespace octo

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/core/Color.h"
+#include "platform/core/Vector.h"
+#include "presentation/UIObject.h"
+
+namespace octo {
+
+// One of the nine screen elements: where it rests, where it shows, and how it moves.
+struct ScreenElement {
+    std::string name;
+    Vector3 hidden{};
+    Vector3 shown{};
+    float duration = 0;
+    UIObject::MotionType motion = UIObject::MotionType::BothShowHide;
+};
+
+// The layout of the board scene (assets/scene.json): camera, board, tray, screen elements, colours.
+struct SceneContent {
+    static constexpr std::size_t kScreenCount = 9;
+
+    Vector3 cameraPosition{};
+    float fieldOfView = 60;
+    Vector3 boardPosition{};
+    Vector2 boardArea{};
+    Vector2 boardMargin{};
+    float destroyDelay = 0.03f;
+    Vector3 trayPosition{};
+    Vector3 traySize{};
+    float blockSpace = 0;
+    std::vector<ScreenElement> screens;
+    Color ground{};
+    Color highlight{};
+    Color panel{};
+    Color text{};
+    Color hand{};
+
+    // ContentError naming the file and the entry when it is missing or malformed.
+    static SceneContent Load(const std::filesystem::path& file);
+};
+
+}  // namespace octo

@@ -1,0 +1,37 @@
+#include "scenes/Scenes.h"
+
+#include "audio/ClipTable.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiText.h"
+#include "presentation/Loading.h"
+#include "scenes/GameContent.h"
+
+namespace octo {
+
+GameContent GameContent::Load(const std::filesystem::path& assetsDirectory,
+                              const std::filesystem::path& streamingAssetsDirectory) {
+    return {Patterns::Load(assetsDirectory / "patterns.json"),
+            SceneContent::Load(assetsDirectory / "scene.json"),
+            LoadClipTable(assetsDirectory / "clips.json", streamingAssetsDirectory / "Audios")};
+}
+
+void RegisterScenes(World& world, GameContent& content) {
+    SceneManager& scenes = world.Service<SceneManager>();
+    scenes.RegisterScene(std::string(kLoadingScene), [](World& w) { BuildLoadingScene(w); });
+    scenes.RegisterScene(std::string(kMainScene), [&content](World& w) { BuildMainScene(w, content); });
+}
+
+void BuildLoadingScene(World& world) {
+    SceneObject& cameraObject = world.CreateObject("Main Camera");
+    cameraObject.AddComponent<Camera>().isMain = true;
+    SceneObject& loadingObject = world.CreateObject("Loading");
+    loadingObject.AddComponent<RectTransform>();
+    UiText& text = loadingObject.AddComponent<UiText>();
+    text.color = {1, 1, 1, 1};
+    loadingObject.AddComponent<Loading>().percentTxt = &text;
+}
+
+}  // namespace octo
