@@ -6,7 +6,6 @@
 
 #include "app/Session.h"
 #include "app/StateDump.h"
-#include "app/TouchPath.h"
 #include "platform/input/Input.h"
 
 namespace octo {
@@ -52,7 +51,7 @@ std::string ScriptRunner::RunLine(const std::string& line) {
     }
     const std::string& command = words[0];
     const std::size_t arguments = words.size() - 1;
-    TouchPath touch(*session_);
+    TouchPath& touch = touch_;
     auto number = [&](std::size_t i, auto& value) { return arguments >= i && Read(words[i], value); };
     if (command == "wait" && arguments == 1) {
         float seconds = 0;

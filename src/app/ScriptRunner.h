@@ -4,6 +4,8 @@
 #include <ostream>
 #include <string>
 
+#include "app/TouchPath.h"
+
 namespace octo {
 
 class Session;
@@ -12,7 +14,7 @@ class Session;
 // back key, focus changes, quit and state dumps. A bad line stops the run with its line number.
 class ScriptRunner {
 public:
-    ScriptRunner(Session& session, std::ostream& out) : session_(&session), out_(&out) {}
+    ScriptRunner(Session& session, std::ostream& out) : session_(&session), out_(&out), touch_(session) {}
 
     // True when the script ran to its end or to "quit"; otherwise `error` says which line and why.
     bool Run(std::istream& script, std::string& error);
@@ -24,6 +26,8 @@ private:
 
     Session* session_;
     std::ostream* out_;
+    // One finger for the whole script: a drag moves on from where the last touch left it.
+    TouchPath touch_;
     bool quitted_ = false;
 };
 

@@ -161,7 +161,8 @@ void AudioManager::ANALoadComplete(ANALoadFlags& flags, int /*id*/) {
 // Every entry gets a source, an entry with neither clip nor native flag an empty one, so that source i
 // always belongs to entry i and a gap in the table cannot shift the sound numbers after it.
 void AudioManager::MakeSource(const myClip& entry) {
-    SceneObject& holder = GetWorld().CreateObject(entry.Clip != nullptr ? entry.Clip->Name() : "AudioSource", &Object());
+    SceneObject& holder =
+        GetWorld().CreateObject(entry.Clip != nullptr ? entry.Clip->Name() : "AudioSource", &Object());
     AudioSource& source = holder.AddComponent<AudioSource>();
     source.clip = entry.Clip;
     source.playOnAwake = entry.PlayOnWake;
@@ -190,7 +191,8 @@ void AudioManager::LoadAndroidAudioFile(myClip& entry) {
 
 // The completion's own check, run on the frame thread once a completion has been reported.
 void AudioManager::CheckANALoaded() {
-    const bool allLoaded = std::ranges::all_of(Clips, [](const myClip& entry) { return !entry.isANA || entry.ANAID != -1; });
+    const bool allLoaded =
+        std::ranges::all_of(Clips, [](const myClip& entry) { return !entry.isANA || entry.ANAID != -1; });
     if (allLoaded && mute) {
         SetMuteANA(true);
     }

@@ -12,8 +12,8 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::array<std::string_view, 10> kMembers = {"note", "Clip",   "Name",  "audioType", "PlayOnWake",
-                                                       "Loop", "Priority", "Volume", "isANA",    "BGM"};
+constexpr std::array<std::string_view, 10> kMembers = {
+    "note", "Clip", "Name", "audioType", "PlayOnWake", "Loop", "Priority", "Volume", "isANA", "BGM"};
 constexpr std::int32_t kMaxPriority = 256;
 
 std::string Found(const json& value) {
@@ -24,85 +24,80 @@ std::string Found(const json& value) {
 class EntryReader {
 public:
     EntryReader(const std::filesystem::path& file, const json& value, std::string entry)
-        : file_(&file), value_(&value), entry_(std::move(entry)) {
+        : node_(file, value, std::move(entry)), value_(&value) {
         if (!value.is_object()) {
-            Node().Fail("expected an object, found " + Found(value));
+            node_.Fail("expected an object, found " + Found(value));
         }
         CheckMembers();
     }
 
     void FileName(std::string_view key, std::string& out) const {
-        if (value_->contains(key)) {
-            out = Member(key).String();
+        if (node_.Has(key)) {
+            out = node_.Member(key).String();
             CheckFileName(key, out);
         }
     }
     void Bool(std::string_view key, bool& out) const {
-        if (!value_->contains(key)) {
+        if (!node_.Has(key)) {
             return;
         }
         const json& value = value_->at(key);
         if (!value.is_boolean()) {
-            Member(key).Fail("expected true or false, found " + Found(value));
+            node_.Member(key).Fail("expected true or false, found " + Found(value));
         }
         out = value.get<bool>();
     }
     void Priority(std::string_view key, std::int32_t& out) const {
-        if (!value_->contains(key)) {
+        if (!node_.Has(key)) {
             return;
         }
-        out = Member(key).Int32();
+        out = node_.Member(key).Int32();
         if (out < 0 || out > kMaxPriority) {
-            Member(key).Fail("expected a priority from 0 to " + std::to_string(kMaxPriority));
+            node_.Member(key).Fail("expected a priority from 0 to " + std::to_string(kMaxPriority));
         }
     }
     void Volume(std::string_view key, float& out) const {
-        if (!value_->contains(key)) {
+        if (!node_.Has(key)) {
             return;
         }
-        const json& value = value_->at(key);
-        if (!value.is_number() || !(value.get<double>() >= 0.0 && value.get<double>() <= 1.0)) {
-            Member(key).Fail("expected a volume from 0 to 1, found " + Found(value));
+        out = node_.Member(key).Float();
+        if (!(out >= 0.0f && out <= 1.0f)) {
+            node_.Member(key).Fail("expected a volume from 0 to 1, found " + Found(value_->at(key)));
         }
-        out = value.get<float>();
     }
     void Type(std::string_view key, AudioType& out) const {
-        if (!value_->contains(key)) {
+        if (!node_.Has(key)) {
             return;
         }
-        const std::string& name = Member(key).String();
+        const std::string& name = node_.Member(key).String();
         if (name != "WAV" && name != "UNKNOWN") {
-            Member(key).Fail("expected \"WAV\" or \"UNKNOWN\", found \"" + name + "\"");
+            node_.Member(key).Fail("expected \"WAV\" or \"UNKNOWN\", found \"" + name + "\"");
         }
         out = name == "WAV" ? AudioType::WAV : AudioType::UNKNOWN;
     }
-    [[noreturn]] void Fail(std::string_view problem) const { Node().Fail(problem); }
+    [[noreturn]] void Fail(std::string_view problem) const { node_.Fail(problem); }
 
 private:
-    ContentNode Node() const { return ContentNode(*file_, *value_, entry_); }
-    ContentNode Member(std::string_view key) const { return Node().Member(key); }
-
     // A misspelt member would otherwise be dropped in silence and its default used.
     void CheckMembers() const {
         for (const auto& [key, value] : value_->items()) {
             if (std::ranges::find(kMembers, key) == kMembers.end()) {
-                Node().Fail("has an unknown member \"" + key + "\"");
+                node_.Fail("has an unknown member \"" + key + "\"");
             }
         }
     }
 
     // The build writes the files by these names, so a name must stay inside the folder.
     void CheckFileName(std::string_view key, const std::string& name) const {
-        const bool plain = !name.empty() && name.find_first_of("/\\") == std::string::npos && name != "." &&
-                           name != "..";
+        const bool plain =
+            !name.empty() && name.find_first_of("/\\") == std::string::npos && name != "." && name != "..";
         if (!plain || !name.ends_with(".wav")) {
-            Member(key).Fail("expected a file name ending in \".wav\", found \"" + name + "\"");
+            node_.Member(key).Fail("expected a file name ending in \".wav\", found \"" + name + "\"");
         }
     }
 
-    const std::filesystem::path* file_;
+    ContentNode node_;
     const json* value_;
-    std::string entry_;
 };
 
 AuthoredClip ReadEntry(const EntryReader& reader) {
@@ -142,7 +137,8 @@ std::vector<AuthoredClip> ReadClipTable(const std::filesystem::path& file) {
     return table;
 }
 
-std::vector<myClip> LoadClipTable(const std::filesystem::path& file, const std::filesystem::path& audiosFolder) {
+std::vector<myClip> LoadClipTable(const std::filesystem::path& file,
+                                  const std::filesystem::path& audiosFolder) {
     std::vector<myClip> clips;
     const std::vector<AuthoredClip> table = ReadClipTable(file);
     for (std::size_t i = 0; i < table.size(); ++i) {

@@ -24,7 +24,8 @@ struct AuthoredClip {
 std::vector<AuthoredClip> ReadClipTable(const std::filesystem::path& file);
 // The table with every engine-path clip read from the folder; ContentError when one cannot be read, since
 // the build makes them all.
-std::vector<myClip> LoadClipTable(const std::filesystem::path& file, const std::filesystem::path& audiosFolder);
+std::vector<myClip> LoadClipTable(const std::filesystem::path& file,
+                                  const std::filesystem::path& audiosFolder);
 // Every sound file the table names, each once, in table order: what the build has to make.
 std::vector<std::string> SoundFilesOf(const std::vector<AuthoredClip>& table);
 

@@ -50,7 +50,8 @@ struct Heard {
 };
 
 void PrintTo(const Heard& heard, std::ostream* out) {
-    *out << heard.clip << (heard.path == AudioPath::Native ? " native" : " source") << (heard.muted ? " muted" : "");
+    *out << heard.clip << (heard.path == AudioPath::Native ? " native" : " source")
+         << (heard.muted ? " muted" : "");
 }
 
 class AudioManagerTest : public testing::Test {
@@ -351,6 +352,7 @@ TEST_F(AudioManagerTest, SoundOffMutesSourcesAndStartsNoNativeSound) {
 }
 
 struct StoredSetting {
+    std::string name;
     int stored;
     bool muted;
 };
@@ -375,8 +377,10 @@ TEST_P(StoredSoundSetting, IsAppliedToBothPathsAtSetUp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StoredSoundSetting,
-                         testing::Values(StoredSetting{0, false}, StoredSetting{1, true}, StoredSetting{7, true},
-                                         StoredSetting{-1, true}));
+                         testing::Values(StoredSetting{"Zero", 0, false}, StoredSetting{"One", 1, true},
+                                         StoredSetting{"Seven", 7, true},
+                                         StoredSetting{"MinusOne", -1, true}),
+                         test::CaseName());
 
 // Written through to the storage at the end of the frame, the setting silences the next run.
 TEST(AudioManagerPersistence, SoundOffSurvivesARestart) {

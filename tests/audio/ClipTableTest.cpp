@@ -25,7 +25,8 @@ TEST(ShippedClipTable, GivesASoundToEveryNumberTheGamePlaysOnBothPaths) {
         EXPECT_TRUE(!authored.clipFile.empty() || authored.entry.isANA) << "sound " << number << " is silent";
     }
     EXPECT_TRUE(std::ranges::any_of(table, [](const AuthoredClip& a) { return a.entry.isANA; }));
-    EXPECT_TRUE(std::ranges::any_of(table, [](const AuthoredClip& a) { return !a.entry.isANA && !a.clipFile.empty(); }));
+    EXPECT_TRUE(std::ranges::any_of(
+        table, [](const AuthoredClip& a) { return !a.entry.isANA && !a.clipFile.empty(); }));
 }
 
 // ---- Reading entries ----
@@ -95,13 +96,16 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadTable{"TooFewEntries", "", 10, "clips: holds 10 entries"},
         BadTable{"MisspeltMember", R"({"Volumn": 0.5})", 10, "clips[0]: has an unknown member \"Volumn\""},
-        BadTable{"VolumeAboveOne", R"({"Volume": 1.5})", 10, "clips[0].Volume: expected a volume from 0 to 1"},
-        BadTable{"VolumeAsText", R"({"Volume": "loud"})", 10, "clips[0].Volume: expected a volume"},
+        BadTable{"VolumeAboveOne", R"({"Volume": 1.5})", 10,
+                 "clips[0].Volume: expected a volume from 0 to 1"},
+        BadTable{"VolumeAsText", R"({"Volume": "loud"})", 10, "clips[0].Volume: expected a number"},
         BadTable{"FlagAsText", R"({"Loop": "yes"})", 10, "clips[0].Loop: expected true or false"},
-        BadTable{"ClipOutsideTheFolder", R"({"Clip": "../x.wav"})", 10, "clips[0].Clip: expected a file name"},
+        BadTable{"ClipOutsideTheFolder", R"({"Clip": "../x.wav"})", 10,
+                 "clips[0].Clip: expected a file name"},
         BadTable{"ClipNotWav", R"({"Clip": "x.mp3"})", 10, "clips[0].Clip: expected a file name ending in"},
         BadTable{"NameNotText", R"({"Name": 3, "isANA": true})", 10, "clips[0].Name: expected a string"},
-        BadTable{"NativeWithoutName", R"({"isANA": true})", 10, "clips[0]: is native (isANA) but has no Name"},
+        BadTable{"NativeWithoutName", R"({"isANA": true})", 10,
+                 "clips[0]: is native (isANA) but has no Name"},
         BadTable{"PriorityOutOfRange", R"({"Priority": 300})", 10, "clips[0].Priority: expected a priority"},
         BadTable{"UnknownType", R"({"audioType": "MPEG"})", 10, "clips[0].audioType: expected \"WAV\""},
         BadTable{"EntryNotAnObject", R"(5)", 10, "clips[0]: expected an object"}),
@@ -117,8 +121,8 @@ TEST_F(ClipTableFile, ANonArrayListIsRefused) {
 
 TEST_F(ClipTableFile, LoadingReadsEachEngineClipFromTheFolder) {
     folder.WriteWav("Audios/tap.wav", *test::ClipOfFrames("ignored", 3));
-    const std::vector<myClip> clips =
-        LoadClipTable(WriteTable(R"({"Clip": "tap.wav"}, {"Name": "pick.wav", "isANA": true})"), folder.Path() / "Audios");
+    const std::vector<myClip> clips = LoadClipTable(
+        WriteTable(R"({"Clip": "tap.wav"}, {"Name": "pick.wav", "isANA": true})"), folder.Path() / "Audios");
     ASSERT_NE(clips[0].Clip, nullptr);
     EXPECT_EQ(clips[0].Clip->Name(), "tap");
     EXPECT_EQ(clips[0].Clip->FrameCount(), 3 * test::kSamplesPerFrame);

@@ -13,11 +13,13 @@ constexpr double kReleaseSeconds = 0.008;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 double Envelope(const Tone& tone, double t) {
-    const double attack = t < tone.attackSeconds ? 0.5 - 0.5 * std::cos(std::numbers::pi * t / tone.attackSeconds) : 1.0;
+    const double attack =
+        t < tone.attackSeconds ? 0.5 - 0.5 * std::cos(std::numbers::pi * t / tone.attackSeconds) : 1.0;
     const double decay = std::exp(-tone.decayPerSecond * std::max(0.0, t - tone.attackSeconds));
     const double releaseStart = tone.seconds - kReleaseSeconds;
-    const double release =
-        t > releaseStart ? 0.5 + 0.5 * std::cos(std::numbers::pi * (t - releaseStart) / kReleaseSeconds) : 1.0;
+    const double release = t > releaseStart
+                               ? 0.5 + 0.5 * std::cos(std::numbers::pi * (t - releaseStart) / kReleaseSeconds)
+                               : 1.0;
     return attack * decay * release;
 }
 
@@ -75,7 +77,8 @@ private:
 };
 
 void AddTone(const Tone& tone, std::vector<double>& mix) {
-    assert(tone.seconds > tone.attackSeconds + kReleaseSeconds && "a tone has room for its attack and release");
+    assert(tone.seconds > tone.attackSeconds + kReleaseSeconds &&
+           "a tone has room for its attack and release");
     const auto first = static_cast<std::size_t>(std::lround(tone.startSeconds * kSampleRate));
     const auto count = static_cast<std::size_t>(std::lround(tone.seconds * kSampleRate));
     mix.resize(std::max(mix.size(), first + count + 1), 0.0);

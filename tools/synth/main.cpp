@@ -25,7 +25,8 @@ int WriteSounds(const std::filesystem::path& table, const std::filesystem::path&
         }
     }
     for (const std::string& file : missing) {
-        std::fprintf(stderr, "octoblock_synth: %s names \"%s\", which has no recipe in tools/synth/Recipes.cpp\n",
+        std::fprintf(stderr,
+                     "octoblock_synth: %s names \"%s\", which has no recipe in tools/synth/Recipes.cpp\n",
                      table.c_str(), file.c_str());
     }
     if (!missing.empty()) {
@@ -34,7 +35,8 @@ int WriteSounds(const std::filesystem::path& table, const std::filesystem::path&
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) {
-        std::fprintf(stderr, "octoblock_synth: cannot make %s: %s\n", folder.c_str(), error.message().c_str());
+        std::fprintf(stderr, "octoblock_synth: cannot make %s: %s\n", folder.c_str(),
+                     error.message().c_str());
         return 1;
     }
     for (const std::string& file : files) {

@@ -38,17 +38,21 @@ struct AudioMixer::Voice {
         if (kind == VoiceKind::Native) {
             return gain;
         }
-        const float volume = Clamp01(source->volume * (kind == VoiceKind::SourceOneShot ? volumeScale : 1.0f));
+        const float volume =
+            Clamp01(source->volume * (kind == VoiceKind::SourceOneShot ? volumeScale : 1.0f));
         return {volume, volume};
     }
     bool Muted() const { return kind != VoiceKind::Native && source->mute; }
     StereoGain DeviceGain() const { return Muted() ? StereoGain{0, 0} : Level(); }
     bool Loops() const { return kind == VoiceKind::SourceClip && source->loop; }
     std::int64_t Scale() const { return clip->SampleRate(); }
-    double Seconds() const { return static_cast<double>(position) / static_cast<double>(kTicksPerSecond * Scale()); }
+    double Seconds() const {
+        return static_cast<double>(position) / static_cast<double>(kTicksPerSecond * Scale());
+    }
     // To the nearest tick, so that a position given in seconds of float lands where the clock would put it.
     void SeekTo(double seconds) {
-        const std::int64_t ticks = std::llround(std::max(0.0, seconds) * static_cast<double>(kTicksPerSecond));
+        const std::int64_t ticks =
+            std::llround(std::max(0.0, seconds) * static_cast<double>(kTicksPerSecond));
         position = std::min(ticks * Scale(), clip->LengthScaled());
     }
 };
@@ -59,7 +63,8 @@ AudioMixer::~AudioMixer() = default;
 
 VoiceId AudioMixer::Start(VoiceRequest request) {
     assert(request.clip != nullptr && "a voice plays a clip");
-    assert((request.kind == VoiceKind::Native) == (request.source == nullptr) && "source voices name their source");
+    assert((request.kind == VoiceKind::Native) == (request.source == nullptr) &&
+           "source voices name their source");
     auto voice = std::make_unique<Voice>();
     voice->id = nextVoice_++;
     voice->kind = request.kind;
@@ -147,7 +152,8 @@ void AudioMixer::SetPaused(const AudioSource& source, bool paused) {
 }
 
 bool AudioMixer::IsPlaying(const AudioSource& source) const {
-    return std::ranges::any_of(voices_, [&source](const auto& v) { return v->source == &source && !v->paused; });
+    return std::ranges::any_of(voices_,
+                               [&source](const auto& v) { return v->source == &source && !v->paused; });
 }
 
 void AudioMixer::SetOutput(std::unique_ptr<AudioOutput> output) {
@@ -247,7 +253,8 @@ void AudioMixer::Record(const Voice& voice, Ticks at) {
         return;
     }
     const StereoGain level = voice.Level();
-    started_.push_back({voice.clip->Name(), voice.kind == VoiceKind::Native ? AudioPath::Native : AudioPath::Source,
+    started_.push_back({voice.clip->Name(),
+                        voice.kind == VoiceKind::Native ? AudioPath::Native : AudioPath::Source,
                         voice.Muted(), std::max(level.left, level.right), level, at});
 }
 

@@ -56,15 +56,17 @@ int NativeAudio::Load(const std::string& relativePath, LoadCallback onLoaded) {
     job->root = streamingAssets_;
     job->relative = relativePath;
     files_.push_back({fileId, FileState::Loading, nullptr, job});
-    workers_.push_back({std::thread([job, fileId, callback = std::move(onLoaded)] { RunJob(*job, fileId, callback); }),
-                        job});
+    workers_.push_back(
+        {std::thread([job, fileId, callback = std::move(onLoaded)] { RunJob(*job, fileId, callback); }),
+         job});
     return fileId;
 }
 
 void NativeAudio::RunJob(LoadJob& job, int fileId, const LoadCallback& onLoaded) {
-    job.result = StaysInside(job.relative)
-                     ? LoadWavFile(job.root / job.relative)
-                     : WavResult{nullptr, job.relative.string() + ": is not a path inside the streaming assets"};
+    job.result =
+        StaysInside(job.relative)
+            ? LoadWavFile(job.root / job.relative)
+            : WavResult{nullptr, job.relative.string() + ": is not a path inside the streaming assets"};
     // Decided before publishing: from then on the frame thread may take the result.
     const bool loaded = static_cast<bool>(job.result);
     job.read.store(true, std::memory_order_release);
@@ -129,7 +131,8 @@ bool NativeAudio::IsStreamPlaying(int streamId) const {
 }
 
 int NativeAudio::PlayingStreamCount() const {
-    return static_cast<int>(std::ranges::count_if(streams_, [this](const Stream& s) { return StreamAlive(s); }));
+    return static_cast<int>(
+        std::ranges::count_if(streams_, [this](const Stream& s) { return StreamAlive(s); }));
 }
 
 int NativeAudio::LoadedFileCount() {
@@ -155,7 +158,8 @@ void NativeAudio::TakeFinishedLoads() {
         }
     }
     // A file that could not be read is known no longer: its id plays nothing, as an unknown one.
-    std::erase_if(files_, [](const File& file) { return file.state == FileState::Loaded && file.clip == nullptr; });
+    std::erase_if(files_,
+                  [](const File& file) { return file.state == FileState::Loaded && file.clip == nullptr; });
 }
 
 void NativeAudio::JoinFinishedWorkers() {
@@ -174,7 +178,8 @@ NativeAudio::File* NativeAudio::FindFile(int fileId) {
 }
 
 NativeAudio::Stream* NativeAudio::FindStream(int streamId) {
-    auto found = std::ranges::find_if(streams_, [&](const Stream& s) { return s.id == streamId && StreamAlive(s); });
+    auto found =
+        std::ranges::find_if(streams_, [&](const Stream& s) { return s.id == streamId && StreamAlive(s); });
     return found == streams_.end() ? nullptr : &*found;
 }
 

@@ -65,6 +65,14 @@ public:
     int LoadedFileCount();
 
     void BeginFrame() override { Collect(); }
+    // A headless run waits at the end of every frame for the loads it started, so that when a sound
+    // becomes playable never depends on how fast the worker threads are.
+    void EndFrame() override {
+        if (waitEachFrame_) {
+            WaitForLoads();
+        }
+    }
+    void SetWaitEachFrame(bool wait) { waitEachFrame_ = wait; }
 
 private:
     // Shared between the frame thread and one worker.
@@ -112,6 +120,7 @@ private:
     std::vector<Stream> streams_;
     int nextId_ = 1;
     std::uint64_t nextStartOrder_ = 1;
+    bool waitEachFrame_ = false;
 };
 
 }  // namespace octo

@@ -26,7 +26,8 @@ std::uint16_t U16(std::span<const std::uint8_t> bytes, std::size_t at) {
 
 std::uint32_t U32(std::span<const std::uint8_t> bytes, std::size_t at) {
     return static_cast<std::uint32_t>(bytes[at]) | (static_cast<std::uint32_t>(bytes[at + 1]) << 8) |
-           (static_cast<std::uint32_t>(bytes[at + 2]) << 16) | (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
+           (static_cast<std::uint32_t>(bytes[at + 2]) << 16) |
+           (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
 }
 
 bool IdIs(std::span<const std::uint8_t> bytes, std::size_t at, std::string_view id) {
@@ -148,7 +149,9 @@ void PutU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
 }
 
 void PutId(std::vector<std::uint8_t>& out, std::string_view id) {
-    out.insert(out.end(), id.begin(), id.end());
+    for (char c : id) {
+        out.push_back(static_cast<std::uint8_t>(c));
+    }
 }
 
 struct FileCloser {

@@ -152,20 +152,21 @@ void Input::DropLifted() {
     }
 }
 
+// The lists are members and swapped, not rebuilt, so that reading input allocates nothing per frame.
 void Input::ApplyPending() {
-    std::vector<Event> later;
-    std::vector<int> waiting;
+    later_.clear();
+    waiting_.clear();
     for (const Event& event : pending_) {
         // Once one event of a finger waits, the rest of that finger's wait behind it, in order.
-        const bool behind = std::ranges::find(waiting, event.fingerId) != waiting.end();
+        const bool behind = std::ranges::find(waiting_, event.fingerId) != waiting_.end();
         if (behind || !Apply(event)) {
-            later.push_back(event);
+            later_.push_back(event);
             if (!behind) {
-                waiting.push_back(event.fingerId);
+                waiting_.push_back(event.fingerId);
             }
         }
     }
-    pending_ = std::move(later);
+    pending_.swap(later_);
 }
 
 bool Input::Apply(const Event& event) {

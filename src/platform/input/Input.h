@@ -86,6 +86,8 @@ private:
 
     World* world_;
     std::vector<Event> pending_;
+    std::vector<Event> later_;
+    std::vector<int> waiting_;
     // This frame's touches, in the order the fingers went down.
     std::vector<Finger> fingers_;
     int pendingBackPresses_ = 0;

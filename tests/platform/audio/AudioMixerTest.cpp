@@ -41,8 +41,8 @@ TEST_F(AudioMixerDevice, AVoiceStartsChangesAndEndsOnTheDevice) {
     t.Frames(1);
     source.loop = false;
     t.Frames(4);
-    EXPECT_THAT(calls, ElementsAre("start 1 tune at 0.0 gain 50%/50%", "gain 1 0%/0%", "gain 1 50%/50%", "loop 1 on",
-                                   "loop 1 off", "stop 1"));
+    EXPECT_THAT(calls, ElementsAre("start 1 tune at 0.0 gain 50%/50%", "gain 1 0%/0%", "gain 1 50%/50%",
+                                   "loop 1 on", "loop 1 off", "stop 1"));
 }
 
 TEST_F(AudioMixerDevice, AWaitingVoiceReachesTheDeviceOnlyWhenItBegins) {
@@ -65,7 +65,8 @@ TEST_F(AudioMixerDevice, PauseSeekAndResumeAreSent) {
     source.Pause();
     source.SetTime(test::FramesToSeconds(30));
     source.UnPause();
-    EXPECT_THAT(calls, ElementsAre("start 1 tune at 0.0 gain 100%/100%", "pause 1", "seek 1 30.0", "resume 1"));
+    EXPECT_THAT(calls,
+                ElementsAre("start 1 tune at 0.0 gain 100%/100%", "pause 1", "seek 1 30.0", "resume 1"));
 }
 
 TEST_F(AudioMixerDevice, ADeviceAttachedLaterTakesUpWhatIsPlaying) {
@@ -81,8 +82,8 @@ TEST_F(AudioMixerDevice, ADeviceAttachedLaterTakesUpWhatIsPlaying) {
 }
 
 TEST_F(AudioMixerDevice, ANativeVoiceKeepsItsOwnChannelGains) {
-    const VoiceId voice = mixer.Start({VoiceKind::Native, ClipOfFrames("stream", 5), nullptr, 1, {0.25f, 2.0f},
-                                       t.world.Now(), 0});
+    const VoiceId voice = mixer.Start(
+        {VoiceKind::Native, ClipOfFrames("stream", 5), nullptr, 1, {0.25f, 2.0f}, t.world.Now(), 0});
     mixer.SetGain(voice, {0.0f, 0.5f});
     t.Frames(5);
     EXPECT_THAT(calls, ElementsAre("start 1 stream at 0.0 gain 25%/100%", "gain 1 0%/50%", "stop 1"));

@@ -103,7 +103,8 @@ TEST_P(DelayedStart, BeginsOnTheFrameThatReachesItsTime) {
     EXPECT_TRUE(mixer.Started().empty());
     t.Frames(1);
     EXPECT_THAT(StartTimes(), testing::ElementsAre(GetParam().expectedTime));
-    EXPECT_FLOAT_EQ(source.Time(), TicksToSeconds(GetParam().expectedFrame * kTicksPerFrame - GetParam().expectedTime));
+    EXPECT_FLOAT_EQ(source.Time(),
+                    TicksToSeconds(GetParam().expectedFrame * kTicksPerFrame - GetParam().expectedTime));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -112,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
                     StartCase{"DelayedTwoTenths", [](AudioSource& s) { s.PlayDelayed(0.2f); }, 12000, 12},
                     StartCase{"DelayedWithinAFrame", [](AudioSource& s) { s.PlayDelayed(0.01f); }, 600, 1},
                     StartCase{"ScheduledOnAFrame", [](AudioSource& s) { s.PlayScheduled(45000); }, 45000, 45},
-                    StartCase{"ScheduledBetweenFrames", [](AudioSource& s) { s.PlayScheduled(2500); }, 2500, 3}),
+                    StartCase{"ScheduledBetweenFrames", [](AudioSource& s) { s.PlayScheduled(2500); }, 2500,
+                              3}),
     test::CaseName());
 
 TEST_F(AudioSourceTest, APlayScheduledInThePastStartsAtOnce) {

@@ -5,8 +5,8 @@
 
 #include <atomic>
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -71,7 +71,8 @@ public:
     const std::filesystem::path& Path() const { return path_; }
 
     // Writes the file at a path relative to the folder, making the folders on the way.
-    std::filesystem::path Write(const std::filesystem::path& relative, const std::vector<std::uint8_t>& bytes) const {
+    std::filesystem::path Write(const std::filesystem::path& relative,
+                                const std::vector<std::uint8_t>& bytes) const {
         const std::filesystem::path file = path_ / relative;
         std::filesystem::create_directories(file.parent_path());
         std::FILE* out = std::fopen(file.c_str(), "wb");

@@ -80,13 +80,15 @@ TEST_P(NativeLoadFailure, CallsBackWithoutAnIdAndLogsWhy) {
     const int id = native.Load(GetParam().path, [&](int fileId) { reported = fileId; });
     native.WaitForLoads();
     EXPECT_EQ(reported, NativeAudio::kNoId);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, GetParam().logged)) << (log.Lines().empty() ? "" : log.Lines()[0].text);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, GetParam().logged))
+        << (log.Lines().empty() ? "" : log.Lines()[0].text);
     EXPECT_FALSE(native.IsLoaded(id));
     EXPECT_EQ(native.Play(id, 1, -1), NativeAudio::kNoId);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, NativeLoadFailure,
-                         testing::Values(FailedLoad{"Missing", "Audios/none.wav", "none.wav: cannot be opened"},
+                         testing::Values(FailedLoad{"Missing", "Audios/none.wav",
+                                                    "none.wav: cannot be opened"},
                                          FailedLoad{"Damaged", "Audios/broken.wav", "too short"},
                                          FailedLoad{"OutOfTheFolder", "Audios/../../outside.wav",
                                                     "not a path inside the streaming assets"},

@@ -91,7 +91,8 @@ Bytes ExtensibleTail(std::uint16_t subFormat) {
     PutU16(tail, 16);
     PutU32(tail, 4);
     PutU16(tail, subFormat);
-    const Bytes guidTail = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+    const Bytes guidTail = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                            0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
     tail.insert(tail.end(), guidTail.begin(), guidTail.end());
     return tail;
 }
@@ -130,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"Empty", nullptr, [](Bytes& b) { b.clear(); }, "too short"},
         DamageCase{"NotRiff", nullptr, [](Bytes& b) { b[0] = 'X'; }, "not a RIFF/WAVE"},
         DamageCase{"NotWave", nullptr, [](Bytes& b) { b[8] = 'A'; }, "not a RIFF/WAVE"},
-        DamageCase{"RiffSizeBelowItsHeader", nullptr, [](Bytes& b) { SetU32(b, kRiffSizeAt, 2); }, "too small"},
+        DamageCase{"RiffSizeBelowItsHeader", nullptr, [](Bytes& b) { SetU32(b, kRiffSizeAt, 2); },
+                   "too small"},
         DamageCase{"CutShort", nullptr, [](Bytes& b) { b.erase(b.end() - 3, b.end()); }, "runs past the end"},
         DamageCase{"DataSizeBeyondTheFile", nullptr, [](Bytes& b) { SetU32(b, kDataSizeAt, 0xFFFFFFFF); },
                    "runs past the end"},
@@ -167,7 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    nullptr, "6 channels"},
         DamageCase{"ZeroRate", [](WavParts& p) { p.rate = 0; }, nullptr, "sample rate of 0 Hz"},
-        DamageCase{"RateOutOfReach", [](WavParts& p) { p.rate = 1000000; }, nullptr, "sample rate of 1000000"},
+        DamageCase{"RateOutOfReach", [](WavParts& p) { p.rate = 1000000; }, nullptr,
+                   "sample rate of 1000000"},
         DamageCase{"BlockAlignOff", [](WavParts& p) { p.blockAlign = 4; }, nullptr, "block align of 4"},
         DamageCase{"NoSamples", [](WavParts& p) { p.data.clear(); }, nullptr, "holds no samples"},
         DamageCase{"PartOfAFrame",
@@ -217,7 +220,10 @@ INSTANTIATE_TEST_SUITE_P(
                              },
                              nullptr, 2, 2},
                     // A chunk of odd size is followed by a pad byte, which must be skipped.
-                    GoodCase{"OddChunkFirst", [](WavParts& p) { PutChunk(p.leading, "LIST", {'a', 'b', 'c'}); },
+                    GoodCase{"OddChunkFirst",
+                             [](WavParts& p) {
+                                 PutChunk(p.leading, "LIST", {'a', 'b', 'c'});
+                             },
                              nullptr, 1, 4},
                     GoodCase{"ExtensiblePcm",
                              [](WavParts& p) {
@@ -225,9 +231,16 @@ INSTANTIATE_TEST_SUITE_P(
                                  p.fmtExtra = ExtensibleTail(1);
                              },
                              nullptr, 1, 4},
-                    GoodCase{"FmtWithEmptyExtension", [](WavParts& p) { p.fmtExtra = {0, 0}; }, nullptr, 1, 4},
-                    GoodCase{"BytesAfterTheRiffBody", nullptr, [](Bytes& b) { b.insert(b.end(), {9, 9, 9}); }, 1,
-                             4}),
+                    GoodCase{"FmtWithEmptyExtension",
+                             [](WavParts& p) {
+                                 p.fmtExtra = {0, 0};
+                             },
+                             nullptr, 1, 4},
+                    GoodCase{"BytesAfterTheRiffBody", nullptr,
+                             [](Bytes& b) {
+                                 b.insert(b.end(), {9, 9, 9});
+                             },
+                             1, 4}),
     test::CaseName());
 
 TEST(WavFile, AnEncodedClipReadsBackTheSame) {
@@ -243,7 +256,8 @@ TEST(WavFile, AnEncodedClipReadsBackTheSame) {
 TEST(WavFile, EveryCutOfAFileIsAFailure) {
     const Bytes whole = EncodeWav(*test::MakeClip("cut", 16));
     for (std::size_t size = 0; size < whole.size(); ++size) {
-        const WavResult result = ParseWav("cut", Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size)));
+        const WavResult result =
+            ParseWav("cut", Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size)));
         EXPECT_FALSE(result) << size << " bytes";
         EXPECT_FALSE(result.error.empty()) << size << " bytes";
     }
@@ -253,7 +267,8 @@ TEST(WavFile, EveryCutOfAFileIsAFailure) {
 TEST(WavFile, ABrokenHeaderByteGivesAClipOrAReason) {
     const Bytes whole = EncodeWav(*test::MakeClip("noise", 16));
     for (std::size_t at = 0; at < 44; ++at) {
-        for (std::uint8_t value : {std::uint8_t{0x00}, std::uint8_t{0x01}, std::uint8_t{0x7F}, std::uint8_t{0xFF}}) {
+        for (std::uint8_t value :
+             {std::uint8_t{0x00}, std::uint8_t{0x01}, std::uint8_t{0x7F}, std::uint8_t{0xFF}}) {
             Bytes bytes = whole;
             bytes[at] = value;
             const WavResult result = ParseWav("noise", bytes);

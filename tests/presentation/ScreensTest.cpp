@@ -1,0 +1,507 @@
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "flow/Player.h"
+#include "pieces/Block.h"
+#include "platform/input/BoxCollider.h"
+#include "platform/render/Text3D.h"
+#include "platform/ui/RectTransform.h"
+#include "presentation/GameOver.h"
+#include "presentation/InputModule.h"
+#include "presentation/UIController.h"
+#include "presentation/UIObject.h"
+#include "support/GameWorld.h"
+#include "support/TestWorld.h"
+
+namespace octo {
+
+static void PrintTo(const Vector3& v, std::ostream* out) {
+    *out << "(" << v.x << ", " << v.y << ", " << v.z << ")";
+}
+
+namespace {
+
+using test::GameWorld;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using MotionType = UIObject::MotionType;
+
+// ---------------------------------------------------------------------------------------------------
+// One element on a world of its own.
+
+constexpr Vector3 kRest{2, 10, -1};
+constexpr Vector3 kShown{-1, 4, 3};
+
+struct ScreenElement : ::testing::Test {
+    test::TestWorld t;
+    SceneObject& object = t.world.CreateObject("element");
+    UIObject& element = object.AddComponent<UIObject>();
+    std::vector<std::string> heard;
+
+    void SetUp() override {
+        element.defautPosition = kRest;
+        element.showPosition = kShown;
+        element.duration = 0.3f;
+        element.OnStart.AddListener([this] { heard.push_back("OnStart"); });
+        element.ShowComplete.AddListener([this] { heard.push_back("ShowComplete"); });
+        // A listener that chains a further step must still find the element on screen.
+        element.HideComplete.AddListener([this] {
+            heard.push_back(object.ActiveSelf() ? "HideComplete while active"
+                                                : "HideComplete while inactive");
+        });
+        // As the screen controller leaves every element before the first frame: hidden at rest.
+        element.ResetObject();
+        t.Frames(1);
+    }
+};
+
+struct MotionCase {
+    const char* name;
+    float duration;
+    MotionType motion;
+    bool showMoves;
+    bool hideMoves;
+};
+
+class ScreenElementMotions : public ScreenElement, public ::testing::WithParamInterface<MotionCase> {};
+
+TEST_P(ScreenElementMotions, ShowAndHideEitherAtOnceOrOverTheirDuration) {
+    const MotionCase& c = GetParam();
+    element.duration = c.duration;
+    element.motionType = c.motion;
+
+    element.Show();
+    EXPECT_TRUE(object.ActiveSelf());
+    if (c.showMoves) {
+        EXPECT_THAT(heard, ElementsAre("OnStart"));
+        EXPECT_FALSE(element.isReady());
+        EXPECT_EQ(object.Position(), kRest);
+        t.Frames(17);
+        EXPECT_THAT(heard, ElementsAre("OnStart"));
+        EXPECT_GT(object.Position().y, kShown.y);
+        EXPECT_LT(object.Position().y, kRest.y);
+        t.Frames(1);
+    }
+    // The end of the show: reached exactly, in the very call when nothing moves.
+    EXPECT_THAT(heard, ElementsAre("OnStart", "ShowComplete"));
+    EXPECT_TRUE(element.isReady());
+    EXPECT_EQ(object.Position(), kShown);
+
+    heard.clear();
+    element.Hide();
+    if (c.hideMoves) {
+        EXPECT_THAT(heard, IsEmpty());
+        EXPECT_FALSE(element.isReady());
+        t.Frames(17);
+        EXPECT_THAT(heard, IsEmpty());
+        EXPECT_TRUE(object.ActiveSelf());
+        EXPECT_LT(object.Position().y, kRest.y);
+        t.Frames(1);
+        EXPECT_EQ(object.Position(), kRest);
+    }
+    EXPECT_THAT(heard, ElementsAre("HideComplete while active"));
+    EXPECT_FALSE(object.ActiveSelf());
+    EXPECT_TRUE(element.isReady());
+    t.Frames(30);
+    EXPECT_THAT(heard, ElementsAre("HideComplete while active"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screen, ScreenElementMotions,
+    ::testing::Values(MotionCase{"NoDuration", 0, MotionType::BothShowHide, false, false},
+                      MotionCase{"NegativeDuration", -1, MotionType::BothShowHide, false, false},
+                      MotionCase{"ShowOnly", 0.3f, MotionType::ShowOnly, true, false},
+                      MotionCase{"HideOnly", 0.3f, MotionType::HideOnly, false, true},
+                      MotionCase{"BothShowHide", 0.3f, MotionType::BothShowHide, true, true}),
+    [](const ::testing::TestParamInfo<MotionCase>& row) { return std::string(row.param.name); });
+
+TEST_F(ScreenElement, AHideDuringARunningShowIsDroppedAndTheElementEndsShown) {
+    element.Show();
+    t.Frames(6);
+    element.Hide();
+    t.Frames(12);
+    EXPECT_THAT(heard, ElementsAre("OnStart", "ShowComplete"));
+    EXPECT_EQ(object.Position(), kShown);
+    EXPECT_TRUE(object.ActiveSelf());
+    t.Frames(30);
+    EXPECT_THAT(heard, ElementsAre("OnStart", "ShowComplete"));
+    EXPECT_TRUE(object.ActiveSelf());
+}
+
+TEST_F(ScreenElement, AShowDuringARunningHideIsDroppedAndTheElementEndsHidden) {
+    element.Show();
+    t.Frames(18);
+    heard.clear();
+    element.Hide();
+    t.Frames(6);
+    element.Show();
+    t.Frames(12);
+    EXPECT_THAT(heard, ElementsAre("HideComplete while active"));
+    EXPECT_FALSE(object.ActiveSelf());
+    EXPECT_EQ(object.Position(), kRest);
+}
+
+TEST_F(ScreenElement, AShowOfAShownElementRunsAgainFromTheRestPosition) {
+    element.Show();
+    t.Frames(18);
+    element.Show();
+    EXPECT_EQ(object.Position(), kRest);
+    EXPECT_FALSE(element.isReady());
+    t.Frames(18);
+    EXPECT_THAT(heard, ElementsAre("OnStart", "ShowComplete", "OnStart", "ShowComplete"));
+    EXPECT_EQ(object.Position(), kShown);
+}
+
+TEST_F(ScreenElement, AHideOfAnElementNeverShownStillRunsItsMotionAndEnd) {
+    element.Hide();
+    EXPECT_FALSE(element.isReady());
+    t.Frames(17);
+    EXPECT_THAT(heard, IsEmpty());
+    t.Frames(1);
+    EXPECT_THAT(heard, ElementsAre("HideComplete while inactive"));
+    EXPECT_TRUE(element.isReady());
+}
+
+TEST_F(ScreenElement, ResetStopsARunningShowAndLeavesTheElementHiddenAtRest) {
+    int boundCalls = 0;
+    t.world.Tweens().DelayedCall(&object, 0.5f, [&boundCalls] { ++boundCalls; });
+    element.Show();
+    t.Frames(9);
+    element.ResetObject();
+    EXPECT_TRUE(element.isReady());
+    EXPECT_FALSE(object.ActiveSelf());
+    EXPECT_EQ(object.Position(), kRest);
+    t.Frames(30);
+    // Neither the show nor anything else running on the element goes on.
+    EXPECT_THAT(heard, ElementsAre("OnStart"));
+    EXPECT_EQ(object.Position(), kRest);
+    EXPECT_EQ(boundCalls, 0);
+    // It can be shown again at once.
+    element.Show();
+    t.Frames(18);
+    EXPECT_THAT(heard, ElementsAre("OnStart", "OnStart", "ShowComplete"));
+}
+
+TEST_F(ScreenElement, AScreenRectangleGetsItsFinalPositionsAsItsAnchoredPosition) {
+    RectTransform& rect = object.AddComponent<RectTransform>();
+    element.isRectranform = true;
+    element.duration = 0;
+    object.SetPosition({7, 7, 7});
+
+    element.Show();
+    EXPECT_EQ(rect.anchoredPosition, (Vector2{kShown.x, kShown.y}));
+    EXPECT_EQ(object.Position(), (Vector3{7, 7, 7}));
+    element.ResetObject();
+    EXPECT_EQ(rect.anchoredPosition, (Vector2{kRest.x, kRest.y}));
+    EXPECT_EQ(object.Position(), (Vector3{7, 7, 7}));
+
+    // An animated show slides through the world, and only its end lands on the rectangle.
+    element.duration = 0.3f;
+    element.Show();
+    t.Frames(17);
+    EXPECT_EQ(rect.anchoredPosition, (Vector2{kRest.x, kRest.y}));
+    t.Frames(1);
+    EXPECT_EQ(rect.anchoredPosition, (Vector2{kShown.x, kShown.y}));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The screens of the real board scene.
+
+UIObject& At(UIController::Place place) {
+    return *UIController::ui->UIObjects[place];
+}
+
+bool Shown(UIController::Place place) {
+    return At(place).Object().ActiveSelf();
+}
+
+// At rest on screen: shown and not moving.
+bool In(UIController::Place place) {
+    return Shown(place) && At(place).isReady() && At(place).Object().Position() == At(place).showPosition;
+}
+
+bool TrayFull(const GameWorld& w) {
+    for (const Block* block : w.Tray().blockParents) {
+        if (block->cells.empty()) {
+            return false;
+        }
+    }
+    return !w.Tray().blockParents.empty();
+}
+
+bool TrayEmpty(const GameWorld& w) {
+    for (const Block* block : w.Tray().blockParents) {
+        if (!block->cells.empty()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The first frame, counted from now, at which the condition holds; -1 when it does not within the limit.
+template <class Condition>
+int FramesUntil(GameWorld& w, Condition condition, int limit = 300) {
+    for (int frame = 1; frame <= limit; ++frame) {
+        w.Frames(1);
+        if (condition()) {
+            return frame;
+        }
+    }
+    return -1;
+}
+
+TEST(ScreenGameStart, ShowsThePanelsAtOnceTheTopBarAfterAWhileThenDrawsTheTray) {
+    GameWorld w(1, R"({"ints":{"1st-":1,"hiscore-":321}})");
+    w.session.Start();
+    ASSERT_TRUE(
+        w.RunUntil([] { return GameController::controller != nullptr && GameController::controller->core; }));
+    UIController& ui = *UIController::ui;
+    EXPECT_EQ(ui.uIScene, UIController::UIScene::Gameplay);
+    for (UIController::Place place : {UIController::kGameplayPanel, UIController::kRootDeco}) {
+        EXPECT_TRUE(Shown(place)) << place;
+        EXPECT_FALSE(At(place).isReady()) << place;
+    }
+    EXPECT_FALSE(Shown(UIController::kTopBar));
+    EXPECT_FALSE(Shown(UIController::kGameOverPanel));
+    EXPECT_TRUE(TrayEmpty(w));
+
+    // Frames of 1/60 s: the 0.64 s wait ends within the 39th frame, the following 0.5 s within the 69th.
+    const std::int64_t start = w.session.world.FrameCount();
+    std::int64_t panelIn = -1, decoIn = -1, barOut = -1, barIn = -1, drawn = -1;
+    std::string highScoreWhenBarCame;
+    for (int frame = 1; frame <= 120; ++frame) {
+        w.Frames(1);
+        const std::int64_t at = w.session.world.FrameCount() - start;
+        if (panelIn < 0 && In(UIController::kGameplayPanel)) {
+            panelIn = at;
+        }
+        if (decoIn < 0 && In(UIController::kRootDeco)) {
+            decoIn = at;
+        }
+        if (barOut < 0 && Shown(UIController::kTopBar)) {
+            barOut = at;
+            highScoreWhenBarCame = ui.highScoreText->text;
+        }
+        if (barIn < 0 && In(UIController::kTopBar)) {
+            barIn = at;
+        }
+        if (drawn < 0 && TrayFull(w)) {
+            drawn = at;
+        }
+    }
+    EXPECT_EQ(panelIn, 24);
+    EXPECT_EQ(decoIn, 24);
+    EXPECT_EQ(barOut, 39);
+    EXPECT_EQ(highScoreWhenBarCame, "321");
+    // The bar's slide began at 0.64 s itself, not at the frame that noticed it.
+    EXPECT_EQ(barIn, 57);
+    EXPECT_EQ(drawn, 69);
+    EXPECT_TRUE(w.Game().IsSettled());
+    EXPECT_FALSE(Shown(UIController::kTopTexts));
+}
+
+struct ScreensOfAGame : ::testing::Test {
+    GameWorld w;
+    void SetUp() override {
+        w.StartGame();
+        w.Seconds(1);
+    }
+    UIController& ui() const { return *UIController::ui; }
+    PrefsStore& Prefs() { return w.session.world.Prefs(); }
+};
+
+TEST_F(ScreensOfAGame, RestartDrawsANewTrayAfterHalfASecondAndGivesBackTheInputLater) {
+    ASSERT_TRUE(TrayFull(w));
+    ASSERT_TRUE(w.touch.Tap("restart button"));
+    EXPECT_EQ(InputModule::instance->inputreceived, nullptr);
+    EXPECT_FALSE(w.Slot(0).PickBox->Enabled());
+    EXPECT_EQ(w.Game().loseOrRestart, 1);
+    // The top bar comes in again.
+    EXPECT_FALSE(At(UIController::kTopBar).isReady());
+
+    const std::int64_t tap = w.session.world.FrameCount();
+    std::int64_t emptied = -1, refilled = -1, selectable = -1;
+    for (int frame = 1; frame <= 90; ++frame) {
+        w.Frames(1);
+        const std::int64_t at = w.session.world.FrameCount() - tap;
+        if (emptied < 0 && TrayEmpty(w)) {
+            emptied = at;
+        }
+        if (emptied >= 0 && refilled < 0 && TrayFull(w)) {
+            refilled = at;
+        }
+        if (selectable < 0 && InputModule::instance->inputreceived != nullptr) {
+            selectable = at;
+            EXPECT_TRUE(w.Slot(0).PickBox->Enabled());
+        }
+        if (refilled >= 0 && selectable < 0) {
+            EXPECT_FALSE(w.Slot(0).PickBox->Enabled()) << at;
+        }
+    }
+    EXPECT_EQ(emptied, 18);  // the old pieces sink away
+    EXPECT_EQ(refilled, 30);
+    EXPECT_EQ(selectable, 48);
+    EXPECT_EQ(InputModule::instance->inputreceived, &w.Game());
+    EXPECT_EQ(ui().uIScene, UIController::UIScene::Gameplay);
+}
+
+TEST_F(ScreensOfAGame, TheGameOverRoutineClearsThePlayScreenThenShowsThePanel) {
+    ui().ShowUIGameOver();
+    EXPECT_EQ(ui().uIScene, UIController::UIScene::GameOver);
+    for (UIController::Place place :
+         {UIController::kGameplayPanel, UIController::kRootDeco, UIController::kTopBar}) {
+        EXPECT_FALSE(At(place).isReady()) << place;
+    }
+    EXPECT_FALSE(Shown(UIController::kGameOverPanel));
+    const int panel = FramesUntil(w, [] { return Shown(UIController::kGameOverPanel); });
+    EXPECT_EQ(panel, 18);
+    EXPECT_FALSE(Shown(UIController::kTopBar));
+    // The play screen's slower slides out go on under the panel.
+    EXPECT_FALSE(At(UIController::kGameplayPanel).isReady());
+    w.Frames(6);
+    EXPECT_FALSE(Shown(UIController::kGameplayPanel));
+    EXPECT_FALSE(Shown(UIController::kRootDeco));
+    // The panel's own start has run: its score is back at 0 and the play button waits.
+    EXPECT_EQ(UIController::ui->UIObjects[UIController::kGameOverPanel]
+                  ->Object()
+                  .GetComponent<GameOver>()
+                  ->textScore->text,
+              "0");
+    EXPECT_FALSE(At(UIController::kPlayButton).Object().ActiveInHierarchy());
+}
+
+struct ScoreCase {
+    const char* name;
+    bool isRaiseUp;
+    // The text right after the call and after 1, 9, 17, 18 and 30 frames.
+    std::vector<std::string> shown;
+};
+
+class ScreenScoreText : public ScreensOfAGame, public ::testing::WithParamInterface<ScoreCase> {};
+
+TEST_P(ScreenScoreText, ShowsTheSumEitherAtOnceOrCountingUpOverThreeTenths) {
+    const ScoreCase& c = GetParam();
+    ui().scoreText->text = "before";
+    ui().SetScoreText(100, 25, c.isRaiseUp);
+    std::vector<std::string> shown{ui().scoreText->text};
+    for (int frames : {1, 8, 8, 1, 12}) {
+        w.Frames(frames);
+        shown.push_back(ui().scoreText->text);
+    }
+    EXPECT_EQ(shown, c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screen, ScreenScoreText,
+    ::testing::Values(ScoreCase{"AtOnce", false, {"125", "125", "125", "125", "125", "125"}},
+                      // 100 + 25 * k / 18 after k frames, truncated.
+                      ScoreCase{"RaisedUp", true, {"before", "101", "112", "123", "125", "125"}}),
+    [](const ::testing::TestParamInfo<ScoreCase>& row) { return std::string(row.param.name); });
+
+TEST_F(ScreensOfAGame, TwoRaisesInARowEndAtTheLaterSum) {
+    ui().SetScoreText(100, 25, true);
+    w.Frames(9);
+    ui().SetScoreText(125, 65, true);
+    w.Frames(18);
+    EXPECT_EQ(ui().scoreText->text, "190");
+}
+
+TEST_F(ScreensOfAGame, TopBarWithTheTopTextsHiddenWritesTheHighScoreThenSlidesInAtOnce) {
+    ASSERT_TRUE(In(UIController::kTopBar));
+    ASSERT_FALSE(Shown(UIController::kTopTexts));
+    Player::HighScore(Prefs(), 777);
+    std::string highScoreAtShow;
+    At(UIController::kTopBar).OnStart.AddListener([this, &highScoreAtShow] {
+        highScoreAtShow = ui().highScoreText->text;
+    });
+    ui().ShowTopBar();
+    EXPECT_EQ(highScoreAtShow, "777");
+    EXPECT_EQ(At(UIController::kTopBar).Object().Position(), At(UIController::kTopBar).defautPosition);
+    EXPECT_EQ(FramesUntil(w, [] { return In(UIController::kTopBar); }), 18);
+}
+
+struct SwitchCase {
+    const char* name;
+    UIController::Place from;
+    UIController::Place to;
+    void (UIController::*toFrom)();
+    void (UIController::*fromTo)();
+};
+
+class ScreenTopSwitch : public ScreensOfAGame, public ::testing::WithParamInterface<SwitchCase> {};
+
+// The other element's hide ends while it is still on screen, so the switch hides it a second time
+// before it goes on: two hide durations, then the slide in.
+TEST_P(ScreenTopSwitch, HidesTheOtherElementTwiceThenShowsThisOne) {
+    const SwitchCase& c = GetParam();
+    (ui().*c.toFrom)();
+    w.Seconds(2);
+    ASSERT_TRUE(In(c.from));
+    ASSERT_FALSE(Shown(c.to));
+    Player::HighScore(Prefs(), 555);
+    const std::string highScoreBefore = ui().highScoreText->text;
+
+    (ui().*c.fromTo)();
+    std::int64_t fromGone = -1, toCame = -1, toIn = -1;
+    for (int frame = 1; frame <= 90; ++frame) {
+        w.Frames(1);
+        if (fromGone < 0 && !Shown(c.from)) {
+            fromGone = frame;
+        }
+        if (toCame < 0 && Shown(c.to)) {
+            toCame = frame;
+        }
+        if (toCame < 0 && c.to == UIController::kTopBar) {
+            EXPECT_EQ(ui().highScoreText->text, highScoreBefore) << frame;
+        }
+        if (toIn < 0 && In(c.to)) {
+            toIn = frame;
+        }
+    }
+    EXPECT_EQ(fromGone, 18);
+    EXPECT_EQ(toCame, 36);
+    EXPECT_EQ(toIn, 54);
+    EXPECT_FALSE(Shown(c.from));
+    if (c.to == UIController::kTopBar) {
+        EXPECT_EQ(ui().highScoreText->text, "555");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screen, ScreenTopSwitch,
+    ::testing::Values(SwitchCase{"TextsToTopBar", UIController::kTopTexts, UIController::kTopBar,
+                                 &UIController::ShowTopButtons, &UIController::ShowTopBar},
+                      SwitchCase{"TopBarToTexts", UIController::kTopBar, UIController::kTopTexts,
+                                 &UIController::ShowTopBar, &UIController::ShowTopButtons}),
+    [](const ::testing::TestParamInfo<SwitchCase>& row) { return std::string(row.param.name); });
+
+TEST_F(ScreensOfAGame, HidingTheTopElementsCancelsAPendingSwitch) {
+    ui().ShowTopButtons();
+    w.Seconds(2);
+    ASSERT_TRUE(In(UIController::kTopTexts));
+    int sceneBoundHideEnds = 0;
+    At(UIController::kTopTexts).HideComplete.AddSceneListener([&sceneBoundHideEnds] {
+        ++sceneBoundHideEnds;
+    });
+
+    ui().ShowTopBar();
+    w.Frames(5);
+    ui().HideTopUI();
+    for (int frame = 1; frame <= 120; ++frame) {
+        w.Frames(1);
+        EXPECT_FALSE(Shown(UIController::kTopBar)) << frame;
+    }
+    EXPECT_FALSE(Shown(UIController::kTopTexts));
+    // What the scene bound to the texts stays; only the switch was taken off.
+    EXPECT_EQ(sceneBoundHideEnds, 1);
+    EXPECT_TRUE(At(UIController::kTopBar).isReady());
+    EXPECT_TRUE(At(UIController::kTopTexts).isReady());
+}
+
+}  // namespace
+}  // namespace octo
