@@ -19,6 +19,8 @@ using test::SavedGame;
 // Row 0 lacks its first three squares; the middle slot holds a bar of three that fills them.
 const std::string kRowToClear = BoardOf({"...11111"});
 constexpr const char* kBar = "0|3,0,0,1,0,2,0,3,1,7|0|";
+// Two bars and a cube that stays in the tray, so that no new tray is drawn.
+constexpr const char* kTwoBars = "3,0,0,1,0,2,0,3,1,7|3,0,0,1,0,2,0,3,1,7|1,0,0,1,1,3|";
 
 // How many simulated seconds the bot plays in a second of wall time.
 void BM_HeadlessSimulationSpeed(benchmark::State& state) {
@@ -61,25 +63,27 @@ void BM_FrameWhileDragging(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWhileDragging);
 
-// Frames from a drop that clears a row until its points and praise have been shown.
+// The frames of a drop that clears a row, from its release until its points and praise have been
+// shown, after a first identical clear has warmed the pools of cells, toasts and highlights.
 void BM_FramesWhileLinesClear(benchmark::State& state) {
     LogCapture quiet;
     std::uint64_t allocations = 0;
     std::int64_t frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        GameWorld w(1, SavedGame(10, kRowToClear, kBar));
+        GameWorld w(1, SavedGame(10, BoardOf({"...11111", "...11111"}), kTwoBars));
         w.StartGame();
+        w.Place(0, {0, 0});
+        // Long enough for the first clear's toast to finish and be free again.
+        w.Seconds(2.6f);
         w.touch.Pick(1);
-        w.touch.Drag({0, 0});
-        w.touch.Release();
+        w.touch.Drag({0, 1});
         state.ResumeTiming();
-        for (int frame = 0; frame < 40; ++frame) {
-            const std::uint64_t before = bench::AllocationCount();
-            w.Frames(1);
-            allocations += bench::AllocationCount() - before;
-            ++frames;
-        }
+        const std::uint64_t before = bench::AllocationCount();
+        w.touch.Release();
+        w.Frames(40);
+        allocations += bench::AllocationCount() - before;
+        frames += 41;
     }
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
 }

@@ -25,7 +25,6 @@ std::filesystem::path Options::DefaultDataDirectory() {
 
 std::optional<Options> Options::Parse(int argc, char** argv, std::string& error) {
     Options options;
-    options.dataDirectory = DefaultDataDirectory();
     for (int i = 1; i < argc; ++i) {
         const std::string_view flag = argv[i];
         auto value = [&]() -> std::optional<std::string_view> {
@@ -67,6 +66,9 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
                 " (options: --headless, --seed N, --data-dir DIR, --script FILE|-, --autoplay, --games N)";
             return std::nullopt;
         }
+    }
+    if (!options.dataDirectory && !options.autoplay) {
+        options.dataDirectory = DefaultDataDirectory();
     }
     return options;
 }

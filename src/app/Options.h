@@ -11,7 +11,9 @@ namespace octo {
 struct Options {
     bool headless = false;
     std::optional<std::uint64_t> seed;
-    std::filesystem::path dataDirectory;
+    // Where prefs.json lives; none for the bot unless given, so that its games start from a fresh
+    // install every time and never touch a player's progress.
+    std::optional<std::filesystem::path> dataDirectory;
     // "-" reads the script from standard input.
     std::optional<std::string> script;
     bool autoplay = false;

@@ -40,7 +40,9 @@ int RunScript(octo::Session& session, const std::string& path) {
 
 int RunHeadless(const octo::Options& options, octo::GameContent& content) {
     const std::uint64_t seed = options.seed.value_or(SeedFromClock());
-    auto prefs = std::make_unique<octo::PrefsStore>(octo::PrefsStore::InDirectory(options.dataDirectory));
+    auto prefs = std::make_unique<octo::PrefsStore>(
+        options.dataDirectory ? octo::PrefsStore::InDirectory(*options.dataDirectory)
+                              : octo::PrefsStore::InMemory());
     octo::Session session(content, std::move(prefs), seed);
     session.Start();
     if (options.script) {

@@ -307,7 +307,8 @@ void GameController::SetBlockToBoardDone(int cellcount, BlockColor color) {
     const Color display = Theme::theme->GetCellColor(color).ToColor();
     const std::uint64_t id = nextTurn_++;
     // The drop keeps its own results: another piece may be picked and moved before they clear.
-    turns_.push_back({id, core->matchResults, points});
+    turns_.push_back({id, TakeResultList(), points});
+    turns_.back().results.assign(core->matchResults.begin(), core->matchResults.end());
     TweenService& tweens = GetWorld().Tweens();
     tweens.DelayedCall(&Object(), 0.2f, [this, id, color] { ProcessResult(id, color); });
     const std::uint64_t game = game_;
@@ -349,7 +350,7 @@ GameController::PendingTurn* GameController::FindTurn(std::uint64_t id) {
 
 // The turn's game-over check; a later drop still waiting for its clear runs its own instead.
 void GameController::FinishTurn(std::uint64_t id) {
-    std::erase_if(turns_, [id](const PendingTurn& t) { return t.id == id; });
+    ForgetTurns([id](const PendingTurn& t) { return t.id == id; });
     if (turns_.empty()) {
         GameOverCheck();
     }
@@ -357,7 +358,28 @@ void GameController::FinishTurn(std::uint64_t id) {
 
 void GameController::EndTurns() {
     game_ += 1;
-    turns_.clear();
+    ForgetTurns([](const PendingTurn&) { return true; });
+}
+
+// Finished turns hand their result lists back, so that a drop allocates nothing once play has warmed up.
+std::vector<MatchResult> GameController::TakeResultList() {
+    if (spareResults_.empty()) {
+        return {};
+    }
+    std::vector<MatchResult> list = std::move(spareResults_.back());
+    spareResults_.pop_back();
+    list.clear();
+    return list;
+}
+
+template <class Done>
+void GameController::ForgetTurns(Done done) {
+    for (PendingTurn& turn : turns_) {
+        if (done(turn)) {
+            spareResults_.push_back(std::move(turn.results));
+        }
+    }
+    std::erase_if(turns_, [&done](const PendingTurn& t) { return done(t); });
 }
 
 int GameController::PendingPoints() const {

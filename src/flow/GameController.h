@@ -92,6 +92,9 @@ private:
     void ReleaseHighlights();
     void EndTurns();
     PendingTurn* FindTurn(std::uint64_t id);
+    std::vector<MatchResult> TakeResultList();
+    template <class Done>
+    void ForgetTurns(Done done);
     void FinishTurn(std::uint64_t id);
     int PendingPoints() const;
     std::string BoardTextAfterPendingClears() const;
@@ -100,6 +103,7 @@ private:
     std::uint64_t game_ = 0;
     std::uint64_t nextTurn_ = 1;
     std::vector<PendingTurn> turns_;
+    std::vector<std::vector<MatchResult>> spareResults_;
     bool starting_ = false;
     bool restarting_ = false;
 };

@@ -8,6 +8,13 @@ namespace octo {
 
 Pool* Pool::Instance = nullptr;
 
+// Room for every cell a game can have at once (a full board, a full tray and the ghosts), so that
+// taking cells back never grows the list during play.
+void Pool::Awake() {
+    Instance = this;
+    cellPool.reserve(128);
+}
+
 void Pool::OnDestroy() {
     if (Instance == this) {
         Instance = nullptr;

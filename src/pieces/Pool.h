@@ -17,7 +17,7 @@ public:
     // The free cells, oldest first.
     std::vector<Cell*> cellPool;
 
-    void Awake() override { Instance = this; }
+    void Awake() override;
     void OnDestroy() override;
 
     Cell& GetCell(bool active, bool hiderender);

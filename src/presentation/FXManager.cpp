@@ -20,6 +20,8 @@ constexpr Praise kGreat{"Great!", {1, 0.6698078f, 0, 1}};
 constexpr Praise kExcellent{"Excellent!", {1, 0, 0.203f, 1}};
 constexpr Vector3 kToastPosition{0, 2.28f, -2};
 constexpr float kToastGap = 0.5f;
+// Half a clock tick: less than any frame can last, more than the rounding of summed frame times.
+constexpr float kGapSlackSeconds = 0.5f / static_cast<float>(kTicksPerSecond);
 
 }  // namespace
 
@@ -34,7 +36,11 @@ void FXManager::OnDestroy() {
 void FXManager::Update() {
     if (pushDelay > 0) {
         pushDelay -= GetWorld().DeltaTime();
-        return;
+        // The frame that uses up the gap starts the next toast, so toasts follow each other every half
+        // second instead of every half second and a frame; summed frame times may miss zero by a hair.
+        if (pushDelay > kGapSlackSeconds) {
+            return;
+        }
     }
     if (PushList.empty()) {
         return;

@@ -147,8 +147,12 @@ void BuildEffects(MainScene& s) {
 }
 
 // A control on a screen element that runs the given step when it is tapped.
-void AddButton(SceneObject& object, Vector2 size, std::function<void()> onClick) {
-    object.AddComponent<RectTransform>().size = size;
+// A control on a screen element: a screen rectangle at a place of the screen (0 to 1 across and up)
+// that runs the given step when it is tapped.
+void AddButton(SceneObject& object, Vector2 anchor, Vector2 size, std::function<void()> onClick) {
+    RectTransform& rect = object.AddComponent<RectTransform>();
+    rect.anchor = anchor;
+    rect.size = size;
     object.AddComponent<UiButton>().onClick.AddSceneListener(std::move(onClick));
 }
 
@@ -176,12 +180,12 @@ void BuildScreens(MainScene& s) {
     auto& gameplay = s.screens[UIController::kGameplayPanel]->Object();
     s.ui->scoreText = &AddText(Child(s.world, "score", gameplay, {0, 14.8f, 0}), font, 1.2f, layout.text);
     GameController* game = s.game;
-    AddButton(Child(s.world, "restart button", gameplay, {3.4f, 0, 0}), {1.4f, 1.4f},
+    AddButton(Child(s.world, "restart button", gameplay, {3.4f, 0, 0}), {0.88f, 0.94f}, {72, 72},
               [game] { game->Restart(); });
     // The play button belongs to the game-over panel: it goes when the panel goes.
     SceneObject& play = s.screens[UIController::kPlayButton]->Object();
     play.SetParent(&s.screens[UIController::kGameOverPanel]->Object(), false);
-    AddButton(play, {3.2f, 1.4f}, [game] { game->GameStart(); });
+    AddButton(play, {0.5f, 0.3f}, {200, 80}, [game] { game->GameStart(); });
 
     UIObject& panel = *s.screens[UIController::kGameOverPanel];
     GameOver& gameOver = panel.Object().AddComponent<GameOver>();
@@ -217,7 +221,8 @@ void BuildOverlay(MainScene& s) {
     SceneObject& overlay = s.world.CreateObject("Loading2");
     UiText& text = overlay.AddComponent<UiText>();
     text.color = s.content.scene.text;
-    overlay.AddComponent<RectTransform>();
+    // A label: taps go through it.
+    overlay.AddComponent<RectTransform>().raycastTarget = false;
     overlay.AddComponent<Loading2>().loadtext = &text;
 }
 

@@ -28,7 +28,7 @@ void BuildLoadingScene(World& world) {
     SceneObject& cameraObject = world.CreateObject("Main Camera");
     cameraObject.AddComponent<Camera>().isMain = true;
     SceneObject& loadingObject = world.CreateObject("Loading");
-    loadingObject.AddComponent<RectTransform>();
+    loadingObject.AddComponent<RectTransform>().raycastTarget = false;
     UiText& text = loadingObject.AddComponent<UiText>();
     text.color = {1, 1, 1, 1};
     loadingObject.AddComponent<Loading>().percentTxt = &text;

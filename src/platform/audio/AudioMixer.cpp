@@ -57,6 +57,11 @@ struct AudioMixer::Voice {
     }
 };
 
+// A recycled voice lets go of its clip at once.
+void AudioMixer::ReleaseVoice(Voice& voice) {
+    voice.clip.reset();
+}
+
 AudioMixer::AudioMixer(World& world) : world_(&world) {}
 
 AudioMixer::~AudioMixer() = default;
@@ -65,7 +70,8 @@ VoiceId AudioMixer::Start(VoiceRequest request) {
     assert(request.clip != nullptr && "a voice plays a clip");
     assert((request.kind == VoiceKind::Native) == (request.source == nullptr) &&
            "source voices name their source");
-    auto voice = std::make_unique<Voice>();
+    Voice* voice = &voices_.Add();
+    *voice = Voice{};
     voice->id = nextVoice_++;
     voice->kind = request.kind;
     voice->clip = std::move(request.clip);
@@ -77,7 +83,6 @@ VoiceId AudioMixer::Start(VoiceRequest request) {
     voice->advancedTo = now;
     voice->SeekTo(request.offsetSeconds);
     Voice& added = *voice;
-    voices_.push_back(std::move(voice));
     if (added.startTime == now) {
         Begin(added, now);
     }
@@ -92,7 +97,7 @@ void AudioMixer::Stop(VoiceId id) {
     if (voice->started && output_) {
         output_->StopVoice(id);
     }
-    std::erase_if(voices_, [id](const auto& v) { return v->id == id; });
+    voices_.RemoveIf([id](const Voice& v) { return v.id == id; }, ReleaseVoice);
 }
 
 bool AudioMixer::IsAlive(VoiceId id) const {
@@ -136,7 +141,7 @@ void AudioMixer::StopAll(const AudioSource& source) {
             output_->StopVoice(voice.id);
         }
     });
-    std::erase_if(voices_, [&source](const auto& v) { return v->source == &source; });
+    voices_.RemoveIf([&source](const Voice& v) { return v.source == &source; }, ReleaseVoice);
 }
 
 void AudioMixer::SetPaused(const AudioSource& source, bool paused) {
@@ -185,7 +190,7 @@ void AudioMixer::EndFrame() {
             SendChanges(*voice);
         }
     }
-    std::erase_if(voices_, [](const auto& v) { return v->ended; });
+    voices_.RemoveIf([](const Voice& v) { return v.ended; }, ReleaseVoice);
 }
 
 AudioMixer::Voice* AudioMixer::Find(VoiceId id) {

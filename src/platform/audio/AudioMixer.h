@@ -7,6 +7,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioOutput.h"
+#include "platform/core/RecordList.h"
 #include "platform/core/Time.h"
 #include "platform/core/WorldService.h"
 
@@ -75,7 +76,7 @@ public:
     void SetPaused(const AudioSource& source, bool paused);
     // Some voice of the source is alive and not paused.
     bool IsPlaying(const AudioSource& source) const;
-    std::size_t VoiceCount() const { return voices_.size(); }
+    std::size_t VoiceCount() const { return voices_.Size(); }
 
     // Voices already playing continue on the new device.
     void SetOutput(std::unique_ptr<AudioOutput> output);
@@ -90,6 +91,7 @@ public:
 private:
     struct Voice;
 
+    static void ReleaseVoice(Voice& voice);
     Voice* Find(VoiceId voice);
     const Voice* Find(VoiceId voice) const;
     void Begin(Voice& voice, Ticks at);
@@ -100,7 +102,8 @@ private:
     void ForEachOf(const AudioSource& source, Call&& call);
 
     World* world_;
-    std::vector<std::unique_ptr<Voice>> voices_;
+    // Recycled, so that starting a sound allocates nothing once the game has warmed up.
+    RecordList<Voice> voices_;
     VoiceId nextVoice_ = 1;
     std::unique_ptr<AudioOutput> output_;
     bool recording_ = false;

@@ -23,6 +23,11 @@ public:
     }
 
     std::size_t Size() const { return live_.size(); }
+    // The live records, each held by a unique pointer, in the order they were added.
+    auto begin() { return live_.begin(); }
+    auto end() { return live_.end(); }
+    auto begin() const { return live_.begin(); }
+    auto end() const { return live_.end(); }
     T& operator[](std::size_t i) { return *live_[i]; }
     const T& operator[](std::size_t i) const { return *live_[i]; }
 

@@ -9,17 +9,17 @@ TweenRef& TweenRef::SetEase(Ease ease) {
     return *this;
 }
 
-TweenRef& TweenRef::OnUpdate(std::function<void(float)> onUpdate) {
+TweenRef& TweenRef::OnUpdate(TweenCallback<float> onUpdate) {
     tween_->onUpdate = std::move(onUpdate);
     return *this;
 }
 
-TweenRef& TweenRef::OnUpdate(std::function<void(Color)> onUpdate) {
+TweenRef& TweenRef::OnUpdate(TweenCallback<Color> onUpdate) {
     tween_->onUpdateColor = std::move(onUpdate);
     return *this;
 }
 
-TweenRef& TweenRef::OnComplete(std::function<void()> onComplete) {
+TweenRef& TweenRef::OnComplete(TweenCallback<> onComplete) {
     tween_->onComplete = std::move(onComplete);
     return *this;
 }

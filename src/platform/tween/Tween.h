@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 #include "platform/core/Color.h"
+#include "platform/core/InplaceFunction.h"
 #include "platform/core/Time.h"
 #include "platform/core/Vector.h"
 #include "platform/tween/Ease.h"
@@ -13,6 +13,10 @@ namespace octo {
 class SceneObject;
 
 using TweenId = std::uint64_t;
+
+// Tween callbacks live inside the tween's record: making a tween never allocates.
+template <class... Value>
+using TweenCallback = InplaceFunction<void(Value...)>;
 
 enum class TweenKind { Move, MoveLocal, MoveLocalY, MoveLocalZ, Scale, Value, ValueColor, DelayedCall };
 
@@ -30,9 +34,9 @@ struct Tween {
     Color fromColor{};
     Color toColor{};
     // Receives the current value of a float value tween, or the eased progress of any other tween.
-    std::function<void(float)> onUpdate;
-    std::function<void(Color)> onUpdateColor;
-    std::function<void()> onComplete;
+    TweenCallback<float> onUpdate;
+    TweenCallback<Color> onUpdateColor;
+    TweenCallback<> onComplete;
     bool done = false;
 };
 
@@ -43,9 +47,9 @@ public:
 
     TweenId Id() const { return tween_->id; }
     TweenRef& SetEase(Ease ease);
-    TweenRef& OnUpdate(std::function<void(float)> onUpdate);
-    TweenRef& OnUpdate(std::function<void(Color)> onUpdate);
-    TweenRef& OnComplete(std::function<void()> onComplete);
+    TweenRef& OnUpdate(TweenCallback<float> onUpdate);
+    TweenRef& OnUpdate(TweenCallback<Color> onUpdate);
+    TweenRef& OnComplete(TweenCallback<> onComplete);
 
 private:
     Tween* tween_;

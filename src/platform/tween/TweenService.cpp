@@ -80,7 +80,7 @@ TweenRef TweenService::Value(SceneObject* object, Color from, Color to, float se
     return TweenRef(tween);
 }
 
-TweenRef TweenService::DelayedCall(SceneObject* object, float seconds, std::function<void()> call) {
+TweenRef TweenService::DelayedCall(SceneObject* object, float seconds, TweenCallback<> call) {
     Tween& tween = Make(TweenKind::DelayedCall, object, seconds);
     tween.onComplete = std::move(call);
     return TweenRef(tween);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include "platform/core/RecordList.h"
 #include "platform/core/Time.h"
 #include "platform/tween/Tween.h"
@@ -25,7 +23,7 @@ public:
     // Value tweens and delayed calls may be bound to an object (cancelled with it) or to none.
     TweenRef Value(SceneObject* object, float from, float to, float seconds);
     TweenRef Value(SceneObject* object, Color from, Color to, float seconds);
-    TweenRef DelayedCall(SceneObject* object, float seconds, std::function<void()> call);
+    TweenRef DelayedCall(SceneObject* object, float seconds, TweenCallback<> call);
 
     void Cancel(TweenId id);
     // Cancels every tween and delayed call bound to the object.

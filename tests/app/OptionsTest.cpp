@@ -1,0 +1,58 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/Options.h"
+
+namespace octo {
+namespace {
+
+std::optional<Options> Parse(std::vector<std::string> words, std::string& error) {
+    words.insert(words.begin(), "octoblock");
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    return Options::Parse(static_cast<int>(argv.size()), argv.data(), error);
+}
+
+TEST(Options, TheHeadlessDriversSettingsAreRead) {
+    std::string error;
+    const auto options = Parse({"--headless", "--seed", "42", "--data-dir", "/tmp/x", "--script", "-"}, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_TRUE(options->headless);
+    EXPECT_EQ(options->seed, 42u);
+    EXPECT_EQ(options->dataDirectory, std::filesystem::path("/tmp/x"));
+    EXPECT_EQ(options->script, "-");
+    EXPECT_FALSE(options->autoplay);
+}
+
+TEST(Options, TheBotKeepsNothingUnlessToldWhere) {
+    std::string error;
+    const auto bot = Parse({"--headless", "--autoplay", "--games", "20"}, error);
+    ASSERT_TRUE(bot) << error;
+    EXPECT_EQ(bot->games, 20);
+    EXPECT_FALSE(bot->dataDirectory);
+    const auto player = Parse({"--headless"}, error);
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->dataDirectory, Options::DefaultDataDirectory());
+    EXPECT_FALSE(player->seed);
+}
+
+class OptionsRefused : public ::testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(OptionsRefused, WithAMessageNamingTheProblem) {
+    std::string error;
+    EXPECT_FALSE(Parse(GetParam(), error));
+    EXPECT_FALSE(error.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OptionsRefused,
+                         ::testing::Values(std::vector<std::string>{"--seed"}, std::vector<std::string>{"--seed", "x"},
+                                           std::vector<std::string>{"--seed", "-1"},
+                                           std::vector<std::string>{"--games", "0"},
+                                           std::vector<std::string>{"--fly"}));
+
+}  // namespace
+}  // namespace octo

@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "flow/GameController.h"
+#include "flow/PlayKit.h"
+#include "flow/Player.h"
+#include "pieces/Block.h"
+#include "pieces/BlockSpawner.h"
+#include "pieces/Cell.h"
+#include "platform/input/BoxCollider.h"
+#include "platform/render/Text3D.h"
+#include "presentation/FXManager.h"
+#include "presentation/InputModule.h"
+#include "presentation/Toast.h"
+#include "presentation/UIController.h"
+#include "rules/BoardController.h"
+#include "support/GameWorld.h"
+
+namespace octo {
+namespace {
+
+using test::BoardOf;
+using test::GameWorld;
+using test::SavedGame;
+using test::ScoreRules;
+using test::TrayOf;
+
+std::unique_ptr<GameWorld> Resume(const std::string& board, const std::string& tray, int score = 10) {
+    auto w = std::make_unique<GameWorld>(1, SavedGame(score, board, tray));
+    w->StartGame();
+    return w;
+}
+
+// Every shape the tray can draw is a 3 by 3 square.
+void OnlySquaresOf9(GameWorld& w) {
+    w.content.patterns.patterns.assign(6, *BlockPattern::Parse(test::kPurpleSquareOf9));
+}
+
+// The only room for a 3 by 3 square is the top-left corner; a cube at (1, 6) takes it.
+const std::string kOneRoomForASquareOf9 = BoardOf({
+    "...1..1.",
+    "...1..1.",
+    "...1..1.",
+    "1..1..1.",
+    "1..1..1.",
+    "1..1...1",
+    "1.....11",
+    "1..1..1.",
+});
+constexpr Vector2Int kIntoTheRoom{1, 6};
+
+// ---------------------------------------------------------------------------------------------
+// The combo follows the path of the drag.
+
+enum class Enter { Completing, Nothing, Blocked };
+
+struct ComboPath {
+    const char* name;
+    std::vector<std::pair<Vector2Int, Enter>> path;
+};
+
+// Rows 0 and 2 each lack their first three squares; the pink bar completes either.
+const std::string kTwoRowsNeedThree = BoardOf({"...11111", "........", "...11111"});
+
+class ComboPaths : public testing::TestWithParam<ComboPath> {};
+
+TEST_P(ComboPaths, TheDropScoresWithTheComboItsPathBuilt) {
+    auto w = Resume(kTwoRowsNeedThree, TrayOf("0", test::kPinkBar, "0"));
+    ScoreRules rules{10, 1};
+    w->touch.Pick(1);
+    int lines = 0;
+    for (const auto& [square, kind] : GetParam().path) {
+        w->touch.Drag(square);
+        if (kind == Enter::Completing) {
+            rules.EnterCompleting();
+        } else if (kind == Enter::Nothing) {
+            rules.EnterNothing();
+        }
+        lines = kind == Enter::Completing ? 1 : 0;
+        EXPECT_EQ(w->Game().Combo, rules.combo) << "after entering " << square.x << "," << square.y;
+    }
+    w->touch.Release();
+    rules.Drop(3, lines);
+    w->Seconds(1);
+    EXPECT_EQ(w->Game().Score, rules.score);
+    EXPECT_EQ(test::ShownScore(), rules.score);
+    EXPECT_EQ(w->Game().Combo, rules.combo);
+}
+
+INSTANTIATE_TEST_SUITE_P(GameController, ComboPaths,
+                         testing::Values(ComboPath{"OneCompletingPosition", {{{0, 0}, Enter::Completing}}},
+                                         ComboPath{"TwoCompletingPositions",
+                                                   {{{0, 0}, Enter::Completing}, {{0, 2}, Enter::Completing}}},
+                                         ComboPath{"AFreePositionBetweenStartsAgain",
+                                                   {{{0, 0}, Enter::Completing},
+                                                    {{0, 5}, Enter::Nothing},
+                                                    {{0, 2}, Enter::Completing}}},
+                                         ComboPath{"ABlockedPositionBetweenChangesNothing",
+                                                   {{{0, 0}, Enter::Completing},
+                                                    {{2, 0}, Enter::Blocked},
+                                                    {{0, 2}, Enter::Completing}}},
+                                         ComboPath{"EndingOverNothingDropsWithoutAClear",
+                                                   {{{0, 2}, Enter::Completing}, {{0, 5}, Enter::Nothing}}}),
+                         [](const testing::TestParamInfo<ComboPath>& param) { return param.param.name; });
+
+TEST(GameController, TwoLinesAtComboTwoScore105AndShowCool) {
+    auto w = Resume(BoardOf({".1111111", ".1111111"}), TrayOf("0", test::kGreenColumnOf2, "0"));
+    w->touch.Pick(1);
+    w->touch.Drag({0, 0});
+    ASSERT_EQ(w->Game().Combo, 2);
+    w->touch.Release();
+    w->Seconds(0.2f);
+    EXPECT_EQ(w->Game().Score, 10 + 4);
+    EXPECT_EQ(w->Game().Combo, 3);
+    // 0.3 s after the clear starts, the praise and then the points are queued.
+    w->Seconds(0.3f - 1 / 60.0f);
+    EXPECT_EQ(w->Game().Score, 14);
+    w->Frames(1);
+    EXPECT_EQ(w->Game().Score, 14 + 105);
+    const auto& queued = FXManager::manager->PushList;
+    ASSERT_EQ(queued.size(), 2u);
+    EXPECT_EQ(queued[0]->text->text, "Cool!");
+    EXPECT_EQ(queued[1]->text->text, "+105");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The game-over check after every turn.
+
+TEST(GameController, APieceThatFitsNowhereTurnsGreyAndTheOthersKeepTheirColour) {
+    auto w = Resume(kOneRoomForASquareOf9, TrayOf(test::kRedCube, test::kPurpleSquareOf9, test::kYellowDomino));
+    ASSERT_FALSE(test::LooksGrey(w->Slot(1)));
+    w->Place(0, kIntoTheRoom);
+    w->Seconds(0.2f);
+    EXPECT_TRUE(test::LooksGrey(w->Slot(1)));
+    EXPECT_FALSE(test::LooksGrey(w->Slot(2)));
+    EXPECT_TRUE(test::ShowsMaterialOf(*w->Slot(2).cells[0], BlockColor::Yellow));
+    // The domino still fits: play goes on.
+    w->Seconds(1);
+    EXPECT_FALSE(w->Game().isLose);
+}
+
+TEST(GameController, PlacingTheLastPieceDrawsANewTrayAtOnce) {
+    auto w = Resume(BoardOf({"1......."}), TrayOf("0", test::kRedCube, "0"));
+    const float rate = w->Tray().patternSize;
+    w->Place(1, {4, 4});
+    w->Seconds(0.2f - 1 / 60.0f);
+    EXPECT_TRUE(w->Slot(0).cells.empty());
+    w->Frames(1);
+    for (int slot = 0; slot < BlockSpawner::Amount; ++slot) {
+        EXPECT_FALSE(w->Slot(slot).cells.empty()) << "slot " << slot;
+    }
+    EXPECT_GT(w->Tray().patternSize, rate);
+}
+
+TEST(GameController, TheGameEndsAtOnceWhenTheLastPieceLeftFitsNowhere) {
+    auto w = Resume(kOneRoomForASquareOf9, TrayOf(test::kRedCube, test::kPurpleSquareOf9, "0"));
+    test::Mixer(*w).SetRecording(true);
+    PrefsStore& prefs = w->session.world.Prefs();
+    w->Place(0, kIntoTheRoom);
+    w->Seconds(0.2f - 1 / 60.0f);
+    EXPECT_FALSE(w->Game().isLose);
+    w->Frames(1);
+    EXPECT_TRUE(w->Game().isLose);
+    EXPECT_EQ(Player::LoseCount(prefs), 1);
+    EXPECT_EQ(Player::Score(prefs), 0);
+    EXPECT_EQ(InputModule::instance->inputreceived, nullptr);
+    EXPECT_FALSE(w->Slot(1).PickBox->Enabled());
+    EXPECT_EQ(test::TimesHeard(*w, "lose.wav"), 1);
+    // The grey sweep and then the game-over screen.
+    EXPECT_TRUE(w->RunUntil([] { return UIController::ui->uIScene == UIController::UIScene::GameOver; }));
+}
+
+TEST(GameController, ANewTrayThatFitsNowhereEndsTheGame0Point4SecondsLater) {
+    GameWorld w{1, SavedGame(10, test::NoRoomForASquareOf9(), TrayOf("0", test::kRedCube, "0"))};
+    OnlySquaresOf9(w);
+    w.StartGame();
+    w.Place(1, {1, 0});
+    w.Seconds(0.2f);
+    ASSERT_EQ(w.Slot(0).cells.size(), 9u);
+    for (int slot = 0; slot < BlockSpawner::Amount; ++slot) {
+        EXPECT_TRUE(test::LooksGrey(w.Slot(slot))) << "slot " << slot;
+    }
+    w.Seconds(0.4f - 1 / 60.0f);
+    EXPECT_FALSE(w.Game().isLose);
+    w.Frames(1);
+    EXPECT_TRUE(w.Game().isLose);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Restart.
+
+TEST(GameController, RestartStartsAnEmptyGameAndCountsAsALoss) {
+    auto w = Resume(BoardOf({"...11111"}), TrayOf(test::kRedCube, test::kPinkBar, "0"));
+    PrefsStore& prefs = w->session.world.Prefs();
+    ASSERT_TRUE(w->touch.Tap("restart button"));
+    EXPECT_EQ(Player::LoseCount(prefs), 1);
+    EXPECT_EQ(w->Game().loseOrRestart, 1);
+    EXPECT_EQ(w->Game().restartCount, 2);
+    EXPECT_EQ(w->Game().Score, 0);
+    EXPECT_EQ(test::ShownScore(), 0);
+    EXPECT_EQ(test::BoardTextNow(*w), std::string(64, '0'));
+    EXPECT_EQ(InputModule::instance->inputreceived, nullptr);
+    // The old pieces sink away; a new tray comes 0.5 s after the restart and can be played 0.3 s later.
+    w->Seconds(0.45f);
+    EXPECT_TRUE(w->Slot(0).cells.empty());
+    EXPECT_TRUE(w->Slot(1).cells.empty());
+    w->Seconds(0.1f);
+    EXPECT_FALSE(w->Slot(0).cells.empty());
+    EXPECT_TRUE(w->RunUntil([&w] { return w->Game().IsSettled(); }, 0.4f));
+    EXPECT_EQ(InputModule::instance->inputreceived, &w->Game());
+    w->Frames(1);
+    EXPECT_TRUE(w->Slot(0).PickBox->Enabled());
+}
+
+TEST(GameController, EveryThirdRestartStartsTheCountAgain) {
+    auto w = Resume(BoardOf({"1......."}), TrayOf(test::kRedCube, "0", "0"));
+    const std::vector<int> countsAfter = {2, 1, 3, 2};
+    for (std::size_t restart = 0; restart < countsAfter.size(); ++restart) {
+        ASSERT_TRUE(w->touch.Tap("restart button"));
+        EXPECT_EQ(w->Game().restartCount, countsAfter[restart]) << "restart " << restart + 1;
+        ASSERT_TRUE(w->RunUntil([&w] { return w->Game().IsSettled(); }));
+        w->Frames(1);
+    }
+    EXPECT_EQ(Player::LoseCount(w->session.world.Prefs()), 4);
+    EXPECT_EQ(w->Game().loseOrRestart, 4);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Losing focus.
+
+TEST(GameController, FocusLossAfterAGameOverSavesNothing) {
+    auto w = Resume(test::NoRoomForASquareOf9(), TrayOf(test::kRedCube, test::kPurpleSquareOf9, "0"), 40);
+    w->Place(0, {1, 0});
+    w->Seconds(0.3f);
+    ASSERT_TRUE(w->Game().isLose);
+    ASSERT_GT(w->Game().Score, 0);
+    PrefsStore& prefs = w->session.world.Prefs();
+    w->session.world.SetFocus(false);
+    EXPECT_EQ(prefs.GetString(Player::KEY_BOARDDATA, "none"), "");
+    EXPECT_EQ(prefs.GetString(Player::KEY_BLOCKDATA, "none"), "");
+    EXPECT_EQ(Player::Score(prefs), 0);
+}
+
+TEST(GameController, FocusLossWithScoreZeroSavesNothing) {
+    GameWorld w;
+    w.StartGame();
+    PrefsStore& prefs = w.session.world.Prefs();
+    ASSERT_EQ(w.Game().Score, 0);
+    w.session.world.SetFocus(false);
+    EXPECT_EQ(prefs.GetString(Player::KEY_BOARDDATA, "none"), "");
+    EXPECT_EQ(prefs.GetString(Player::KEY_BLOCKDATA, "none"), "");
+    EXPECT_EQ(Player::Score(prefs), 0);
+}
+
+}  // namespace
+}  // namespace octo
