@@ -201,7 +201,7 @@ TEST_F(AudioManagerTest, ALoadThatCompletesAfterTheManagerIsGoneIsHarmless) {
     EXPECT_EQ(native.LoadedFileCount(), 1);
 }
 
-// ---- The mend: indices stay aligned ----
+// ---- Every entry keeps its index, even one with no sound ----
 
 TEST_F(AudioManagerTest, AnEntryWithNeitherClipNorNativeKeepsTheLaterNumbers) {
     AudioManager& manager = Started({EngineEntry("first"), myClip{}, EngineEntry("third")});

@@ -169,7 +169,7 @@ TEST(GameController, TheGameEndsAtOnceWhenTheLastPieceLeftFitsNowhere) {
     EXPECT_EQ(Player::Score(prefs), 0);
     EXPECT_EQ(InputModule::instance->inputreceived, nullptr);
     EXPECT_FALSE(w->Slot(1).PickBox->Enabled());
-    EXPECT_EQ(test::TimesHeard(*w, "lose.wav"), 1);
+    EXPECT_EQ(test::TimesHeard(*w, "lose"), 1);
     // The grey sweep and then the game-over screen.
     EXPECT_TRUE(w->RunUntil([] { return UIController::ui->uIScene == UIController::UIScene::GameOver; }));
 }

@@ -160,8 +160,8 @@ TEST_F(Effects, AToastQueuedDuringTheGapWaitsForItsEndOnly) {
     w.Frames(9);
     fx->PushScoreToast("65", {1, 1, 1, 1});
     const Toast* second = fx->PushList.front();
-    // Half a second after the first one started, not after this one was queued.
-    EXPECT_THAT(StartFrames(w, {second}, 40), ElementsAre(20));
+    // Thirty frames after the first one started (frame 1), not after this one was queued (frame 10).
+    EXPECT_THAT(StartFrames(w, {second}, 40), ElementsAre(21));
 }
 
 TEST_F(Effects, AToastQueuedAfterALongIdleStartsOnTheNextFrame) {

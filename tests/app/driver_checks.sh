@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Runs the real program the way a player or a script would and checks what it prints and returns.
+set -u
+game="$1"
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+# The bot: twenty games, the same every time for the same seed.
+first=$("$game" --headless --autoplay --games 20 --seed 1) || fail "autoplay exited with $?"
+second=$("$game" --headless --autoplay --games 20 --seed 1) || fail "autoplay exited with $?"
+[ "$(echo "$first" | grep -c '^game [0-9]*: score ')" -eq 20 ] || fail "expected 20 game lines: $first"
+echo "$first" | tail -n 1 | grep -q '^autoplay: 20 games, best [0-9]*, mean ' || fail "no summary: $first"
+[ "$(echo "$first" | sed 's/ in .* wall$//')" = "$(echo "$second" | sed 's/ in .* wall$//')" ] ||
+    fail "the same seed played different games"
+
+# A script: its dump is one line of JSON, and the store it leaves behind is a prefs.json.
+out=$(printf 'wait 5\ndump\n' | "$game" --headless --seed 3 --data-dir "$data" --script -) || fail "script exited with $?"
+echo "$out" | grep -q '"seed":3' || fail "dump without the seed: $out"
+echo "$out" | grep -q '"tutorialStep":1' || fail "a fresh install starts with the tutorial: $out"
+[ -f "$data/prefs.json" ] || fail "no prefs.json in the data directory"
+
+# A bad line stops the run with its number and a non-zero exit.
+err=$(printf 'frames 1\nfly away\n' | "$game" --headless --data-dir "$data" --script - 2>&1 >/dev/null)
+[ $? -ne 0 ] || fail "a bad line must fail the run"
+echo "$err" | grep -q 'line 2' || fail "the error names no line: $err"
+
+# An unknown option is refused.
+"$game" --headless --wings >/dev/null 2>&1 && fail "an unknown option must be refused"
+echo "driver checks passed"
