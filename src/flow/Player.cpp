@@ -160,8 +160,15 @@ void Player::LoadBlock(const PrefsStore& store, BlockSpawner& spawner) {
         return;
     }
     const std::vector<std::string> parts = SplitTray(text);
-    spawner.DrawPatternBlock(parts, static_cast<int>(parts.size()) - 1);
-    const float rate = store.GetFloat(KEY_BLOCKRATE, kDefaultRate);
+    const int entries = static_cast<int>(parts.size()) - 1;
+    if (entries != BlockSpawner::Amount) {
+        Log::Error("the saved tray has " + std::to_string(entries) + " entries for " +
+                   std::to_string(BlockSpawner::Amount) + " slots; a slot without one stays empty");
+    }
+    spawner.DrawPatternBlock(parts, entries);
+    // A rate stored as anything but a number reads as not a number, so that it is reported too.
+    const float rate = store.HasKey(KEY_BLOCKRATE) ? store.GetFloat(KEY_BLOCKRATE, std::nanf(""))
+                                                   : kDefaultRate;
     if (!std::isfinite(rate) || rate < 1 || rate > RateLimit(spawner)) {
         Log::Error("the saved draw rate " + FloatText(rate) + " is out of range; the tray draws at 6");
         spawner.patternSize = kDefaultRate;

@@ -73,11 +73,18 @@ void TutorialManager::Update() {
     }
     const Input& input = GetWorld().Service<Input>();
     if (TouchIn(input, true)) {
+        pieceHeld_ = false;
         GetWorld().Tweens().CancelAll(Object());
         HideHand();
     }
-    if (TouchIn(input, false) && GameController::controller->selectedBlock == nullptr) {
-        ShowHandLater();
+    if (GameController::controller->selectedBlock != nullptr) {
+        pieceHeld_ = true;
+    }
+    if (TouchIn(input, false)) {
+        if (!pieceHeld_) {
+            ShowHandLater();
+        }
+        pieceHeld_ = false;
     }
 }
 

@@ -33,6 +33,10 @@ public:
 private:
     void ShowHandLater();
     void HideHand();
+
+    // Whether the touch under way has held a piece. The controller lets go of the piece earlier in
+    // the frame of the release than the tutorial looks, so the release alone cannot tell.
+    bool pieceHeld_ = false;
 };
 
 }  // namespace octo

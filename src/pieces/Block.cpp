@@ -44,7 +44,7 @@ void Block::EnableMotion() {
     position.z = -1;
     Object().SetLocalPosition(position);
     TweenService& tweens = GetWorld().Tweens();
-    tweens.Scale(Object(), Vector3::One(), 0.3f).OnComplete([this] { PickBox->SetEnabled(true); });
+    tweens.Scale(Object(), Vector3::One(), 0.3f).OnComplete([this] { PickBox->SetEnabled(selectable); });
     tweens.MoveLocalZ(Object(), 0, 0.3f);
 }
 
@@ -177,7 +177,7 @@ void Block::LetGo() {
 void Block::ReturnToSlot() {
     TweenService& tweens = GetWorld().Tweens();
     tweens.MoveLocal(Object(), cachePosition, 0.15f);
-    tweens.Scale(Object(), Vector3::One(), 0.15f).OnComplete([this] { PickBox->SetEnabled(true); });
+    tweens.Scale(Object(), Vector3::One(), 0.15f).OnComplete([this] { PickBox->SetEnabled(selectable); });
 }
 
 }  // namespace octo

@@ -26,6 +26,9 @@ public:
     Vector3 pickgrowDistance{0, 2, -1};
     float growsize = 1;
     float cellsize = 0;
+    // Whether the tray lets its pieces be picked: an appear or return motion that ends while the tray
+    // has switched selection off (a lost game, a restart) leaves the pick area off.
+    bool selectable = true;
     bool isMatchCheck = false;
     bool isMatch = false;
     // What is still to come of the rise and of the growth.

@@ -43,6 +43,7 @@ void BlockSpawner::RestartBlock() {
 
 void BlockSpawner::DisalbeSelect(bool v) {
     for (Block* block : blockParents) {
+        block->selectable = !v;
         block->PickBox->SetEnabled(!v);
     }
 }

@@ -50,6 +50,12 @@ void PreviewBoard::EndPreview() {
 }
 
 void PreviewBoard::UpdatePreview() {
+    // Readiness first: it shows every ghost, and the placing below hides again the ghosts that a
+    // smaller piece leaves spare, so that none of them is ever in sight.
+    if (previewBlock->isOnboard() && status != PreviewStatus::BoardReady) {
+        status = PreviewStatus::BoardReady;
+        ChangeTransparency(255);
+    }
     const std::vector<Cell*>& held = previewBlock->cells;
     for (std::size_t i = 0; i < cells.size(); ++i) {
         Cell& ghost = *cells[i];
@@ -60,10 +66,6 @@ void PreviewBoard::UpdatePreview() {
         } else {
             ghost.Hide(true);
         }
-    }
-    if (previewBlock->isOnboard() && status != PreviewStatus::BoardReady) {
-        status = PreviewStatus::BoardReady;
-        ChangeTransparency(255);
     }
 }
 

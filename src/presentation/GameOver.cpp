@@ -16,11 +16,11 @@ void GameOver::OnStart() {
     score = GameController::controller->Score;
     textScore->text = "0";
     textHiScore->text = std::to_string(hiscore);
+    bestPending_ = true;
     UIController::ui->HidePlayButton();
 }
 
 void GameOver::Count() {
-    counting_ = true;
     AudioManager::PlayOneShot(2);
     GetWorld()
         .Tweens()
@@ -34,7 +34,7 @@ void GameOver::CountUpdate(float v) {
 }
 
 void GameOver::CountComplete() {
-    counting_ = false;
+    bestPending_ = false;
     if (hiscore >= score) {
         UIController::ui->ShowPlayButton();
         return;
@@ -68,7 +68,7 @@ void GameOver::OnApplicationFocus(bool hasFocus) {
 
 void GameOver::KeepNewBest() {
     PrefsStore& prefs = GetWorld().Prefs();
-    if (counting_ && score > Player::HighScore(prefs)) {
+    if (bestPending_ && score > Player::HighScore(prefs)) {
         Player::HighScore(prefs, score);
     }
 }

@@ -20,7 +20,7 @@ public:
     void OnStart();
     void Count();
 
-    // Leaving during the count-up must not lose a new best.
+    // Leaving while the panel comes in or counts up must not lose a new best.
     void OnApplicationFocus(bool hasFocus) override;
     void OnApplicationQuit() override { KeepNewBest(); }
 
@@ -32,7 +32,9 @@ private:
     void AllDone();
     void KeepNewBest();
 
-    bool counting_ = false;
+    // From the panel's start until the score count-up has ended: the final score is known but a new
+    // best is not stored yet.
+    bool bestPending_ = false;
 };
 
 }  // namespace octo

@@ -29,29 +29,10 @@ using test::SavedGame;
 using test::ScoreRules;
 using test::TrayOf;
 
-std::unique_ptr<GameWorld> Resume(const std::string& board, const std::string& tray, int score = 10) {
-    auto w = std::make_unique<GameWorld>(1, SavedGame(score, board, tray));
-    w->StartGame();
-    return w;
-}
-
-// Every shape the tray can draw is a 3 by 3 square.
-void OnlySquaresOf9(GameWorld& w) {
-    w.content.patterns.patterns.assign(6, *BlockPattern::Parse(test::kPurpleSquareOf9));
-}
-
-// The only room for a 3 by 3 square is the top-left corner; a cube at (1, 6) takes it.
-const std::string kOneRoomForASquareOf9 = BoardOf({
-    "...1..1.",
-    "...1..1.",
-    "...1..1.",
-    "1..1..1.",
-    "1..1..1.",
-    "1..1...1",
-    "1.....11",
-    "1..1..1.",
-});
-constexpr Vector2Int kIntoTheRoom{1, 6};
+using test::kIntoTheRoom;
+using test::kOneRoomForASquareOf9;
+using test::OnlySquaresOf9;
+using test::Resume;
 
 // ---------------------------------------------------------------------------------------------
 // The combo follows the path of the drag.
@@ -65,6 +46,10 @@ struct ComboPath {
 
 // Rows 0 and 2 each lack their first three squares; the pink bar completes either.
 const std::string kTwoRowsNeedThree = BoardOf({"...11111", "........", "...11111"});
+
+void PrintTo(const ComboPath& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ComboPaths : public testing::TestWithParam<ComboPath> {};
 
@@ -188,6 +173,45 @@ TEST(GameController, ANewTrayThatFitsNowhereEndsTheGame0Point4SecondsLater) {
     EXPECT_FALSE(w.Game().isLose);
     w.Frames(1);
     EXPECT_TRUE(w.Game().isLose);
+}
+
+// ---------------------------------------------------------------------------------------------
+// A resumed game is checked like any turn.
+
+TEST(GameController, AResumedGameShowsItsPiecesThatFitNowhereGrey) {
+    auto w = Resume(test::NoRoomForASquareOf9(), TrayOf(test::kRedCube, test::kPurpleSquareOf9, "0"));
+    EXPECT_TRUE(test::LooksGrey(w->Slot(1)));
+    EXPECT_FALSE(test::LooksGrey(w->Slot(0)));
+    EXPECT_FALSE(w->Game().isLose);
+}
+
+TEST(GameController, AResumedGameWithNoMoveLeftEnds) {
+    GameWorld w{1, SavedGame(30, test::NoRoomForASquareOf9(), TrayOf("0", test::kPurpleSquareOf9, "0"))};
+    test::Mixer(w).SetRecording(true);
+    w.session.Start();
+    ASSERT_TRUE(w.RunUntil([] { return GameController::controller != nullptr && GameController::controller->isLose; }));
+    EXPECT_EQ(Player::LoseCount(w.session.world.Prefs()), 1);
+    EXPECT_TRUE(w.RunUntil([] { return UIController::ui->uIScene == UIController::UIScene::GameOver; }));
+    EXPECT_FALSE(w.Slot(1).PickBox->Enabled());
+}
+
+TEST(GameController, AResumedGamePlaysTheArrivalSound0Point3SecondsAfterItsStart) {
+    GameWorld w{1, SavedGame(30, BoardOf({"1......."}), TrayOf("0", test::kRedCube, "0"))};
+    test::Mixer(w).SetRecording(true);
+    w.session.Start();
+    ASSERT_TRUE(w.RunUntil([] { return GameController::controller != nullptr && GameController::controller->core &&
+                                       GameController::controller->IsSettled(); }));
+    const Ticks resumedAt = w.session.world.Now();
+    w.Seconds(0.5f);
+    std::vector<Ticks> deals;
+    for (const SoundStart& sound : test::Mixer(w).Started()) {
+        if (sound.clip == "deal") {
+            deals.push_back(sound.time);
+        }
+    }
+    ASSERT_EQ(deals.size(), 1u);
+    // The start ends between two frames; the sound follows it by 0.3 s.
+    EXPECT_NEAR(TicksToSeconds(deals[0] - resumedAt), 0.3f, 1 / 60.0f);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/input/Input.h"
 #include "platform/render/Text3D.h"
+#include "presentation/FXManager.h"
 #include "presentation/UIController.h"
 #include "support/GameWorld.h"
 
@@ -61,6 +63,31 @@ inline std::string NoRoomForASquareOf9() {
     });
 }
 
+// The only room for a 3 by 3 square is the top-left corner; a cube at (1, 6) takes it.
+inline const std::string kOneRoomForASquareOf9 = BoardOf({
+    "...1..1.",
+    "...1..1.",
+    "...1..1.",
+    "1..1..1.",
+    "1..1..1.",
+    "1..1...1",
+    "1.....11",
+    "1..1..1.",
+});
+inline constexpr Vector2Int kIntoTheRoom{1, 6};
+
+// Every shape the tray can draw is a 3 by 3 square.
+inline void OnlySquaresOf9(GameWorld& w) {
+    w.content.patterns.patterns.assign(6, *BlockPattern::Parse(kPurpleSquareOf9));
+}
+
+// An interrupted game, resumed and ready to play.
+inline std::unique_ptr<GameWorld> Resume(const std::string& board, const std::string& tray, int score = 10) {
+    auto w = std::make_unique<GameWorld>(1, SavedGame(score, board, tray));
+    w->StartGame();
+    return w;
+}
+
 inline std::string BoardTextNow(const GameWorld& w) {
     return Player::BoardText(w.Board().Cells, w.Board().BoardSize());
 }
@@ -89,6 +116,24 @@ inline int VisibleGhosts() {
     const auto& ghosts = PreviewBoard::preview->cells;
     return static_cast<int>(
         std::count_if(ghosts.begin(), ghosts.end(), [](const Cell* ghost) { return ghost->renderer->Enabled(); }));
+}
+
+// Toasts on screen or waiting for their turn.
+inline int ToastsInSight(GameWorld& w) {
+    int shown = 0;
+    for (const SceneObject* object : w.session.world.RootObjects()) {
+        shown += object->Name() == "toast" && object->ActiveSelf() ? 1 : 0;
+    }
+    return shown + static_cast<int>(FXManager::manager->PushList.size());
+}
+
+// Cubes shown in a tray slot, whether or not the slot counts them as its piece.
+inline int ActiveCubesIn(const Block& slot) {
+    int active = 0;
+    for (const SceneObject* child : slot.Object().Children()) {
+        active += child->ActiveSelf() && child->GetComponent<Cell>() != nullptr ? 1 : 0;
+    }
+    return active;
 }
 
 // The platform takes touch 0 away, as a phone does for an incoming call.

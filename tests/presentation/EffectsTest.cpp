@@ -61,6 +61,7 @@ struct PraiseCase {
     // None when nothing is queued.
     const char* text;
     Color color;
+    friend void PrintTo(const PraiseCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class EffectsPraise : public Effects, public ::testing::WithParamInterface<PraiseCase> {};
@@ -101,6 +102,7 @@ struct LookCase {
     const char* shown;
     std::size_t material;
     float fontSize;
+    friend void PrintTo(const LookCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class EffectsToastLook : public Effects, public ::testing::WithParamInterface<LookCase> {};
@@ -240,6 +242,7 @@ struct HighlightCase {
     int line;
     Vector3 position;
     Vector3 rotation;
+    friend void PrintTo(const HighlightCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class EffectsHighlight : public Effects, public ::testing::WithParamInterface<HighlightCase> {};
@@ -315,6 +318,7 @@ TEST_F(Effects, ReleasingAHighlightKeepsOneFreeEntryHoweverOftenItIsReleased) {
 struct BurstCase {
     const char* name;
     BlockColor color;
+    friend void PrintTo(const BurstCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class EffectsBurst : public Effects, public ::testing::WithParamInterface<BurstCase> {};

@@ -66,6 +66,7 @@ struct MotionCase {
     MotionType motion;
     bool showMoves;
     bool hideMoves;
+    friend void PrintTo(const MotionCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class ScreenElementMotions : public ScreenElement, public ::testing::WithParamInterface<MotionCase> {};
@@ -380,6 +381,7 @@ struct ScoreCase {
     bool isRaiseUp;
     // The text right after the call and after 1, 9, 17, 18 and 30 frames.
     std::vector<std::string> shown;
+    friend void PrintTo(const ScoreCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class ScreenScoreText : public ScreensOfAGame, public ::testing::WithParamInterface<ScoreCase> {};
@@ -431,6 +433,7 @@ struct SwitchCase {
     UIController::Place to;
     void (UIController::*toFrom)();
     void (UIController::*fromTo)();
+    friend void PrintTo(const SwitchCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class ScreenTopSwitch : public ScreensOfAGame, public ::testing::WithParamInterface<SwitchCase> {};

@@ -1,0 +1,238 @@
+#include "flow/TutorialManager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "flow/GameController.h"
+#include "flow/PlayKit.h"
+#include "flow/Player.h"
+#include "pieces/Block.h"
+#include "pieces/BlockSpawner.h"
+#include "platform/core/Log.h"
+#include "platform/input/BoxCollider.h"
+#include "platform/input/Input.h"
+#include "rules/BoardController.h"
+#include "support/GameWorld.h"
+
+namespace octo {
+namespace {
+
+using test::GameWorld;
+
+struct Puzzle {
+    std::string board;
+    std::string tray;
+    // The square under the piece's first cube where it solves the puzzle, and what the drop clears.
+    Vector2Int square;
+    int cubes;
+    int lines;
+};
+
+const std::vector<Puzzle> kPuzzles = {
+    {"0022200000222000002220000033300000000000002220000022200000222000", "0|3,2,0,1,0,0,0,3,1,7|0|", {4, 4}, 3, 3},
+    {"0000000000000000000000005540455555404555554045550000000000000000", "0|3,0,2,0,1,0,0,1,3,1|0|", {3, 5}, 3, 3},
+    {"0001100000011000000330004430034444300344000330000001100000011000", "0|4,0,0,1,0,0,1,1,1,2,2,5|0|", {3, 3}, 4, 4},
+};
+
+struct FirstStart : testing::Test {
+    LogCapture quiet;
+    GameWorld w{1, "{}"};
+
+    void SetUp() override { w.StartGame(); }
+
+    static TutorialManager* Tutorial() { return GameController::controller->tutorial; }
+    bool HandShown() const { return Tutorial()->hand->ActiveSelf(); }
+    // Runs until the step's puzzle is on the board and its piece can be picked.
+    bool ReachStep(int step) {
+        return w.RunUntil([this, step] {
+            return Tutorial() != nullptr && Tutorial()->cacheStep == step && !w.Slot(1).cells.empty() &&
+                   w.Slot(1).PickBox->Enabled();
+        });
+    }
+    // A square of the board that no puzzle uses, for touches that hold no piece.
+    Vector2 EmptyCorner() const {
+        return w.touch.ScreenOf(w.Board().boardParent->Position() + w.Board().GetCellPosition({7, 7}));
+    }
+};
+
+TEST_F(FirstStart, ThreePuzzlesSolvedByDragsEndTheTutorialWithTheScoreOfTheRules) {
+    EXPECT_FALSE(Player::isFirst(w.session.world.Prefs()));
+    test::ScoreRules rules;
+    for (std::size_t step = 0; step < kPuzzles.size(); ++step) {
+        const Puzzle& puzzle = kPuzzles[step];
+        ASSERT_TRUE(ReachStep(static_cast<int>(step) + 1)) << "step " << step + 1;
+        EXPECT_EQ(test::BoardTextNow(w), puzzle.board) << "step " << step + 1;
+        EXPECT_EQ(Player::TrayText(w.Tray().blockParents), puzzle.tray) << "step " << step + 1;
+        w.touch.Pick(1);
+        w.touch.Drag(puzzle.square);
+        rules.EnterCompleting();
+        EXPECT_EQ(w.Game().core->matchResults.size(), static_cast<std::size_t>(puzzle.lines)) << "step " << step + 1;
+        EXPECT_EQ(w.Game().Combo, rules.combo) << "step " << step + 1;
+        w.touch.Release();
+        rules.Drop(puzzle.cubes, puzzle.lines);
+        ASSERT_TRUE(w.Slot(1).cells.empty()) << "step " << step + 1;
+    }
+    ASSERT_TRUE(w.RunUntil([] { return GameController::controller->tutorial == nullptr; }, 2));
+    EXPECT_EQ(w.session.world.Find("Tutorial"), nullptr);
+    // A normal game goes on: a fresh tray of three pieces, and the score earned so far.
+    ASSERT_TRUE(w.RunUntil([this] {
+        return !w.Slot(0).cells.empty() && !w.Slot(1).cells.empty() && !w.Slot(2).cells.empty();
+    }));
+    w.Seconds(1);
+    EXPECT_EQ(w.Game().Score, rules.score);
+    EXPECT_EQ(test::ShownScore(), rules.score);
+    EXPECT_EQ(test::BoardTextNow(w), std::string(64, '0'));
+}
+
+struct Refused {
+    const char* name;
+    Vector2Int square;
+    int ghosts;
+};
+
+void PrintTo(const Refused& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FirstPuzzleDrop : public FirstStart, public testing::WithParamInterface<Refused> {};
+
+TEST_P(FirstPuzzleDrop, OutsideItsSquaresIsRefused) {
+    ASSERT_TRUE(ReachStep(1));
+    w.touch.Pick(1);
+    w.touch.Drag(GetParam().square);
+    w.Frames(1);
+    EXPECT_EQ(test::VisibleGhosts(), GetParam().ghosts);
+    w.touch.Release();
+    EXPECT_EQ(w.Slot(1).cells.size(), 3u);
+    w.Seconds(0.5f);
+    EXPECT_EQ(test::BoardTextNow(w), kPuzzles[0].board);
+    EXPECT_EQ(w.Game().Score, 0);
+    EXPECT_EQ(Tutorial()->tutStep, 1);
+    EXPECT_TRUE(w.Slot(1).PickBox->Enabled());
+}
+
+// The bar's first cube is its right end. Row 4 is free from x 0 to 7 and columns 0, 1, 5, 6 and 7 are
+// free everywhere, but only (2, 4) to (4, 4) are the puzzle's.
+INSTANTIATE_TEST_SUITE_P(Tutorial, FirstPuzzleDrop,
+                         testing::Values(Refused{"FreeSquaresOutsideThePuzzle", {7, 4}, 0},
+                                         Refused{"OneCubeOutsideThePuzzle", {3, 4}, 2},
+                                         Refused{"FreeAndTakenSquares", {2, 0}, 0}),
+                         [](const testing::TestParamInfo<Refused>& param) { return param.param.name; });
+
+TEST_F(FirstStart, TheHandShowsHalfASecondAfterEachSetUp) {
+    ASSERT_TRUE(w.RunUntil([] { return Tutorial() != nullptr && Tutorial()->cacheStep == 1; }));
+    EXPECT_FALSE(HandShown());
+    w.Seconds(0.5f - 1 / 60.0f);
+    EXPECT_FALSE(HandShown());
+    w.Frames(1);
+    EXPECT_TRUE(HandShown());
+    // Solving the step hides it; it comes back half a second after the next set-up.
+    w.Place(1, kPuzzles[0].square);
+    ASSERT_TRUE(w.RunUntil([] { return Tutorial()->tutStep == 2; }));
+    EXPECT_FALSE(HandShown());
+    ASSERT_TRUE(w.RunUntil([] { return Tutorial()->cacheStep == 2; }));
+    EXPECT_FALSE(HandShown());
+    w.Seconds(0.5f - 1 / 60.0f);
+    EXPECT_FALSE(HandShown());
+    w.Frames(1);
+    EXPECT_TRUE(HandShown());
+}
+
+TEST_F(FirstStart, APressHidesTheHandAndAReleaseWithoutAPieceBringsItBackHalfASecondLater) {
+    ASSERT_TRUE(ReachStep(1));
+    w.Seconds(0.5f);
+    ASSERT_TRUE(HandShown());
+    w.touch.Press(EmptyCorner());
+    EXPECT_FALSE(HandShown());
+    w.Seconds(1);
+    EXPECT_FALSE(HandShown());
+    w.touch.Release();
+    w.Seconds(0.5f - 1 / 60.0f);
+    EXPECT_FALSE(HandShown());
+    w.Frames(1);
+    EXPECT_TRUE(HandShown());
+}
+
+TEST_F(FirstStart, APressWithinTheHalfSecondCancelsTheHandsReturn) {
+    ASSERT_TRUE(ReachStep(1));
+    w.touch.Press(EmptyCorner());
+    w.touch.Release();
+    w.Seconds(0.3f);
+    w.touch.Press(EmptyCorner());
+    w.Seconds(1);
+    EXPECT_FALSE(HandShown());
+    w.touch.Release();
+    w.Seconds(0.5f);
+    EXPECT_TRUE(HandShown());
+}
+
+TEST_F(FirstStart, LettingGoOfAPieceDoesNotBringTheHandBack) {
+    ASSERT_TRUE(ReachStep(1));
+    w.Seconds(0.5f);
+    ASSERT_TRUE(HandShown());
+    w.touch.Pick(1);
+    EXPECT_FALSE(HandShown());
+    w.touch.Drag({7, 4});
+    w.touch.Release();
+    ASSERT_EQ(w.Slot(1).cells.size(), 3u);
+    w.Seconds(1);
+    EXPECT_FALSE(HandShown());
+}
+
+TEST_F(FirstStart, AStepSetsUpWhenItsDelayRunsOutExactlyOnZero) {
+    ASSERT_TRUE(ReachStep(1));
+    w.Place(1, kPuzzles[0].square);
+    ASSERT_TRUE(w.RunUntil([] { return Tutorial()->tutStep == 2; }));
+    // Two frames' worth counts down to exactly 0.
+    Tutorial()->delay = 2 * w.session.world.DeltaTime();
+    EXPECT_TRUE(w.RunUntil([] { return Tutorial()->cacheStep == 2; }, 0.1f));
+    EXPECT_EQ(test::BoardTextNow(w), kPuzzles[1].board);
+}
+
+TEST_F(FirstStart, RestartIsRefusedDuringTheTutorial) {
+    ASSERT_TRUE(ReachStep(1));
+    ASSERT_TRUE(w.touch.Tap("restart button"));
+    w.Seconds(1);
+    EXPECT_EQ(Player::LoseCount(w.session.world.Prefs()), 0);
+    EXPECT_EQ(w.Game().restartCount, 3);
+    EXPECT_EQ(test::BoardTextNow(w), kPuzzles[0].board);
+    EXPECT_EQ(w.Slot(1).cells.size(), 3u);
+}
+
+TEST(Tutorial, AGameLeftRightAfterTheTutorialResumesWithAnEmptyBoard) {
+    LogCapture quiet;
+    std::string stored;
+    int score = 0;
+    {
+        GameWorld w{1, "{}"};
+        w.StartGame();
+        for (std::size_t step = 0; step < kPuzzles.size(); ++step) {
+            ASSERT_TRUE(w.RunUntil([&w, step] {
+                const TutorialManager* tutorial = GameController::controller->tutorial;
+                return tutorial != nullptr && tutorial->cacheStep == step + 1 && w.Slot(1).PickBox->Enabled() &&
+                       !w.Slot(1).cells.empty();
+            }));
+            w.Place(1, kPuzzles[step].square);
+        }
+        ASSERT_TRUE(
+            w.RunUntil([&w] { return GameController::controller->tutorial == nullptr && w.Game().IsSettled(); }));
+        w.Seconds(1);
+        score = w.Game().Score;
+        ASSERT_GT(score, 0);
+        // The last puzzle is still in the store until the game saves over it.
+        w.session.world.SetFocus(false);
+        EXPECT_EQ(w.session.world.Prefs().GetString(Player::KEY_BOARDDATA), std::string(64, '0'));
+        stored = w.StoredText();
+    }
+    GameWorld next{2, stored};
+    next.StartGame();
+    EXPECT_EQ(next.Game().tutorial, nullptr);
+    EXPECT_EQ(next.Game().Score, score);
+    EXPECT_EQ(test::BoardTextNow(next), std::string(64, '0'));
+}
+
+}  // namespace
+}  // namespace octo

@@ -1,0 +1,323 @@
+#include "pieces/BlockSpawner.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "flow/PlayKit.h"
+#include "pieces/Block.h"
+#include "pieces/Cell.h"
+#include "platform/core/Log.h"
+#include "platform/input/BoxCollider.h"
+#include "rules/Patterns.h"
+#include "support/GameWorld.h"
+
+namespace octo {
+namespace {
+
+using test::BoardOf;
+using test::GameWorld;
+using test::TrayOf;
+
+// The list index a drawn piece came from: right after a draw, the piece is a copy of its entry.
+int DrawnIndex(const GameWorld& w, const Block& piece) {
+    const auto& list = w.content.patterns.patterns;
+    const auto found = std::find(list.begin(), list.end(), piece.pattern);
+    return found == list.end() ? -1 : static_cast<int>(found - list.begin());
+}
+
+// Empties the tray and draws three new pieces, as after a placed tray; the highest index drawn.
+int DrawAgain(GameWorld& w) {
+    w.Tray().ResetSelectArea();
+    w.Tray().DrawPatternBlock();
+    int highest = -1;
+    for (int slot = 0; slot < BlockSpawner::Amount; ++slot) {
+        highest = std::max(highest, DrawnIndex(w, w.Slot(slot)));
+    }
+    return highest;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The draw widens with every draw.
+
+struct ShapeList {
+    const char* name;
+    // How many shapes the list holds: the shipped list cut short or lengthened with copies of its own.
+    int shapes;
+};
+
+void PrintTo(const ShapeList& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DrawWidening : public testing::TestWithParam<ShapeList> {};
+
+TEST_P(DrawWidening, ThePrefixGrowsByAFortiethOfTheShapesBeyondSixPerDrawUpToTwelve) {
+    LogCapture quiet;
+    GameWorld w;
+    auto& list = w.content.patterns.patterns;
+    const int shapes = GetParam().shapes < 0 ? static_cast<int>(list.size()) : GetParam().shapes;
+    while (static_cast<int>(list.size()) < shapes) {
+        list.push_back(list[list.size() % 12]);
+    }
+    list.resize(static_cast<std::size_t>(shapes));
+    w.StartGame();
+    const float step = static_cast<float>(shapes - 6) / 40;
+    float expected = std::min(6 + step, 12.0f);
+    ASSERT_NEAR(w.Tray().patternSize, expected, 1e-4f) << "after the first draw";
+    bool reachedTwelve = false;
+    for (int draw = 2; draw <= 40; ++draw) {
+        const auto drawable = static_cast<int>(w.Tray().patternSize);
+        const int highest = DrawAgain(w);
+        ASSERT_GE(highest, 0);
+        EXPECT_LT(highest, drawable) << "draw " << draw;
+        expected = std::min(expected + step, 12.0f);
+        if (expected == 12) {
+            EXPECT_EQ(w.Tray().patternSize, 12.0f) << "draw " << draw;
+            reachedTwelve = true;
+        } else {
+            EXPECT_NEAR(w.Tray().patternSize, expected, 1e-4f) << "draw " << draw;
+        }
+    }
+    EXPECT_EQ(reachedTwelve, shapes > 6);
+    if (shapes == 6) {
+        EXPECT_EQ(w.Tray().patternSize, 6.0f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BlockSpawner, DrawWidening,
+                         testing::Values(ShapeList{"TheShippedList", -1}, ShapeList{"ThirtyShapes", 30},
+                                         ShapeList{"SixShapes", 6}),
+                         [](const testing::TestParamInfo<ShapeList>& param) { return param.param.name; });
+
+TEST(BlockSpawner, TheShippedListIsDrawnFromTheFirstSixShapesFirstAndNeverBeyondTwelve) {
+    LogCapture quiet;
+    GameWorld w;
+    w.StartGame();
+    const int shipped = static_cast<int>(w.content.patterns.patterns.size());
+    ASSERT_GE(shipped, static_cast<int>(Patterns::MinPatternCount));
+    // At 6 the draw keeps to indexes 0 to 5.
+    int highest = -1;
+    for (int draw = 0; draw < 30; ++draw) {
+        w.Tray().patternSize = 6;
+        highest = std::max(highest, DrawAgain(w));
+    }
+    EXPECT_EQ(highest, 5);
+    // Widened to the full 12, the draw reaches index 11 and nothing past it.
+    highest = -1;
+    for (int draw = 0; draw < 60; ++draw) {
+        highest = std::max(highest, DrawAgain(w));
+    }
+    EXPECT_EQ(w.Tray().patternSize, 12.0f);
+    EXPECT_EQ(highest, 11);
+}
+
+// ---------------------------------------------------------------------------------------------
+// One cell size for the whole tray.
+
+struct TrayCellSize {
+    const char* name;
+    std::string tray;
+    // Slot size to use instead of the scene's, or 0 for the scene's own.
+    float slotSide;
+    float cellSize;
+};
+
+void PrintTo(const TrayCellSize& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class OneCellSize : public testing::TestWithParam<TrayCellSize> {};
+
+TEST_P(OneCellSize, IsSetByTheWidestAndTallestPieceAndNeverAboveHalf) {
+    LogCapture quiet;
+    auto w = test::Resume(BoardOf({}), TrayOf("0", test::kRedCube, "0"));
+    const TrayCellSize& c = GetParam();
+    if (c.slotSide > 0) {
+        w->Tray().blockArea = {c.slotSide, c.slotSide};
+    }
+    w->Tray().ResetSelectArea();
+    w->Tray().DrawPatternBlock(test::Entries(c.tray), 3);
+    for (int slot = 0; slot < BlockSpawner::Amount; ++slot) {
+        const Block& piece = w->Slot(slot);
+        EXPECT_FLOAT_EQ(piece.cellsize, c.cellSize) << "slot " << slot;
+        EXPECT_FLOAT_EQ(piece.growsize, 1 / c.cellSize) << "slot " << slot;
+        for (const Cell* cell : piece.cells) {
+            EXPECT_FLOAT_EQ(cell->Object().LocalScale().x, c.cellSize) << "slot " << slot;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BlockSpawner, OneCellSize,
+    testing::Values(
+        // The scene's slots are 2.87 wide and 2.4 high.
+        TrayCellSize{"AWidePieceInTheScenesSlots", TrayOf(test::kBlueLineOf5, test::kRedCube, test::kYellowDomino), 0,
+                     0.5f},
+        TrayCellSize{"ATallPieceInTheScenesSlots", TrayOf(test::kRedCube, test::kGreenColumnOf5, test::kRedCube), 0,
+                     2.4f / 5},
+        TrayCellSize{"WidthsFiveOneAndTwoInSlotsOfTwo",
+                     TrayOf(test::kBlueLineOf5, test::kRedCube, test::kYellowDomino), 2, 0.4f},
+        TrayCellSize{"ThreeCubesInSlotsOfTwo", TrayOf(test::kRedCube, test::kBlueCube, test::kRedCube), 2, 0.5f}),
+    [](const testing::TestParamInfo<TrayCellSize>& param) { return param.param.name; });
+
+// ---------------------------------------------------------------------------------------------
+// The layout across the tray.
+
+struct TrayLayout {
+    const char* name;
+    std::string tray;
+    // Local x of the three pieces, as functions of the slot width A.
+    float firstMinusA;
+    float middle;
+    float lastMinusA;
+};
+
+void PrintTo(const TrayLayout& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Layout : public testing::TestWithParam<TrayLayout> {};
+
+TEST_P(Layout, SpacesThePiecesAndRaisesTheMiddleOneUntilTheyAppear) {
+    LogCapture quiet;
+    auto w = test::Resume(BoardOf({}), TrayOf("0", test::kRedCube, "0"));
+    const float a = w->Tray().blockArea.x;
+    ASSERT_NEAR(a, (9 - 2 * 0.2f) / 3, 1e-5f);
+    w->Tray().ResetSelectArea();
+    w->Tray().DrawPatternBlock(test::Entries(GetParam().tray), 3);
+    const Vector3 first = w->Slot(0).Object().LocalPosition();
+    const Vector3 middle = w->Slot(1).Object().LocalPosition();
+    const Vector3 last = w->Slot(2).Object().LocalPosition();
+    EXPECT_NEAR(first.x, GetParam().firstMinusA - a, 1e-4f);
+    EXPECT_NEAR(middle.x, GetParam().middle, 1e-4f);
+    EXPECT_NEAR(last.x, GetParam().lastMinusA + a, 1e-4f);
+    for (const Vector3& position : {first, middle, last}) {
+        EXPECT_EQ(position.y, 0);
+    }
+    EXPECT_EQ(first.z, -1);
+    EXPECT_EQ(middle.z, -2);
+    EXPECT_EQ(last.z, -1);
+    // The appear motion brings every piece to z 0 in 0.3 s, from scale 0 to full size.
+    EXPECT_EQ(w->Slot(1).Object().LocalScale(), (Vector3{0, 0, 0}));
+    EXPECT_FALSE(w->Slot(1).PickBox->Enabled());
+    w->Seconds(0.3f);
+    for (int slot = 0; slot < BlockSpawner::Amount; ++slot) {
+        EXPECT_EQ(w->Slot(slot).Object().LocalPosition().z, 0) << "slot " << slot;
+        EXPECT_EQ(w->Slot(slot).Object().LocalScale(), Vector3::One()) << "slot " << slot;
+        EXPECT_TRUE(w->Slot(slot).PickBox->Enabled()) << "slot " << slot;
+    }
+    EXPECT_NEAR(w->Slot(1).Object().LocalPosition().x, GetParam().middle, 1e-4f);
+}
+
+// With cell size c, half widths hf and hl of the outer pieces, margin m = A - hf - hl, and widths
+// summing to S: the first piece at hf + m / 2 - 1.5 A, the last at 1.5 A - m / 2 - hl, and the middle
+// one a gap of ((S - 1) x 0.2 + 3 A - S c - m) / 2 plus both half widths after the first.
+INSTANTIATE_TEST_SUITE_P(
+    BlockSpawner, Layout,
+    testing::Values(TrayLayout{"ThreeCubes", TrayOf(test::kRedCube, test::kBlueCube, test::kRedCube), 0, 0.2f, 0},
+                    TrayLayout{"WidthsFiveOneAndTwo",
+                               TrayOf(test::kBlueLineOf5, test::kRedCube, test::kYellowDomino), 0.375f, 1.45f,
+                               0.375f}),
+    [](const testing::TestParamInfo<TrayLayout>& param) { return param.param.name; });
+
+// ---------------------------------------------------------------------------------------------
+// Rebuilding from saved texts.
+
+TEST(BlockSpawner, ThreeEmptyEntriesRestoreThreeEmptySlots) {
+    LogCapture log;
+    auto w = test::Resume(BoardOf({}), TrayOf(test::kRedCube, test::kPinkBar, test::kBlueCube));
+    log.Clear();
+    w->Tray().ResetSelectArea();
+    w->Tray().DrawPatternBlock(test::Entries("0|0|0|"), 3);
+    for (int slot = 0; slot < BlockSpawner::Amount; ++slot) {
+        EXPECT_TRUE(w->Slot(slot).cells.empty()) << "slot " << slot;
+    }
+    EXPECT_FALSE(log.Contains(LogLevel::Error, ""));
+}
+
+TEST(BlockSpawner, OneEmptyEntryRestoresTheOtherPiecesAsTheyWereSaved) {
+    LogCapture quiet;
+    auto w = test::Resume(BoardOf({}), TrayOf("0", test::kRedCube, "0"));
+    const float rate = w->Tray().patternSize;
+    w->Tray().ResetSelectArea();
+    w->Tray().DrawPatternBlock(test::Entries(TrayOf(test::kGreenColumnOf2, "0", test::kPinkBar)), 3);
+    EXPECT_EQ(w->Slot(0).pattern.ToString(), test::kGreenColumnOf2);
+    EXPECT_TRUE(w->Slot(1).cells.empty());
+    EXPECT_EQ(w->Slot(2).pattern.ToString(), test::kPinkBar);
+    ASSERT_EQ(w->Slot(0).cells.size(), 2u);
+    ASSERT_EQ(w->Slot(2).cells.size(), 3u);
+    EXPECT_TRUE(test::ShowsMaterialOf(*w->Slot(0).cells[1], BlockColor::Green));
+    EXPECT_TRUE(test::ShowsMaterialOf(*w->Slot(2).cells[2], BlockColor::Pink));
+    // The column stands upright and the bar lies flat, cube 0 first.
+    EXPECT_GT(w->Slot(0).cells[1]->Object().LocalPosition().y, w->Slot(0).cells[0]->Object().LocalPosition().y);
+    EXPECT_GT(w->Slot(2).cells[1]->Object().LocalPosition().x, w->Slot(2).cells[0]->Object().LocalPosition().x);
+    EXPECT_EQ(w->Tray().patternSize, rate);
+}
+
+TEST(BlockSpawner, FewerEntriesThanSlotsAreReportedAndTheRestStayEmpty) {
+    LogCapture log;
+    auto w = test::Resume(BoardOf({}), TrayOf("0", test::kRedCube, "0"));
+    w->Tray().ResetSelectArea();
+    w->Tray().DrawPatternBlock(test::Entries(std::string(test::kPinkBar) + "|"), 3);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "savedata.Length < amount"));
+    EXPECT_EQ(w->Slot(0).cells.size(), 3u);
+    EXPECT_TRUE(w->Slot(1).cells.empty());
+    EXPECT_TRUE(w->Slot(2).cells.empty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing after a placement.
+
+TEST(BlockSpawner, WithAPieceLeftNoNewTrayIsDrawn) {
+    LogCapture quiet;
+    auto w = test::Resume(BoardOf({}), TrayOf("0", test::kPinkBar, "0"));
+    test::Mixer(*w).SetRecording(true);
+    const std::vector<Cell*> cells = w->Slot(1).cells;
+    const float rate = w->Tray().patternSize;
+    EXPECT_FALSE(w->Tray().DrawNewBlockAndCheck());
+    EXPECT_EQ(w->Slot(1).cells, cells);
+    EXPECT_TRUE(w->Slot(0).cells.empty());
+    EXPECT_TRUE(w->Slot(2).cells.empty());
+    EXPECT_EQ(w->Tray().patternSize, rate);
+    w->Seconds(0.5f);
+    EXPECT_EQ(test::TimesHeard(*w, "deal"), 0);
+}
+
+TEST(BlockSpawner, AnEmptyTrayDrawsThreePiecesAndTheirSound0Point3SecondsLater) {
+    LogCapture quiet;
+    auto w = test::Resume(BoardOf({}), TrayOf("0", test::kPinkBar, "0"));
+    test::Mixer(*w).SetRecording(true);
+    w->Tray().ResetSelectArea();
+    EXPECT_TRUE(w->Tray().DrawNewBlockAndCheck());
+    for (int slot = 0; slot < BlockSpawner::Amount; ++slot) {
+        EXPECT_FALSE(w->Slot(slot).cells.empty()) << "slot " << slot;
+    }
+    w->Seconds(0.3f - 1 / 60.0f);
+    EXPECT_EQ(test::TimesHeard(*w, "deal"), 0);
+    w->Frames(1);
+    EXPECT_EQ(test::TimesHeard(*w, "deal"), 1);
+}
+
+TEST(BlockSpawner, ARestartSinksThePiecesAndReturnsTheirCubes) {
+    LogCapture quiet;
+    auto w = test::Resume(BoardOf({}), TrayOf(test::kRedCube, test::kPinkBar, "0"));
+    w->Tray().RestartBlock();
+    for (int slot = 0; slot < BlockSpawner::Amount; ++slot) {
+        EXPECT_FALSE(w->Slot(slot).PickBox->Enabled()) << "slot " << slot;
+    }
+    w->Seconds(0.3f - 1 / 60.0f);
+    EXPECT_EQ(w->Slot(1).cells.size(), 3u);
+    w->Frames(1);
+    EXPECT_EQ(w->Slot(1).Object().LocalPosition().z, -1);
+    EXPECT_TRUE(w->Slot(0).cells.empty());
+    EXPECT_TRUE(w->Slot(1).cells.empty());
+    EXPECT_EQ(test::ActiveCubesIn(w->Slot(1)), 0);
+}
+
+}  // namespace
+}  // namespace octo
