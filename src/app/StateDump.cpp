@@ -5,12 +5,14 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Session.h"
+#include "audio/AudioManager.h"
 #include "flow/GameController.h"
 #include "flow/Player.h"
 #include "flow/TutorialManager.h"
 #include "pieces/Block.h"
 #include "pieces/BlockSpawner.h"
 #include "presentation/InputModule.h"
+#include "presentation/LightController.h"
 #include "presentation/UIController.h"
 #include "rules/BoardController.h"
 
@@ -61,6 +63,8 @@ std::string DumpState(Session& session) {
     state["inputAttached"] = game != nullptr && InputModule::instance != nullptr &&
                              InputModule::instance->inputreceived == static_cast<const IInput*>(game);
     state["selected"] = game != nullptr ? SelectedSlot(*game) : nlohmann::json(nullptr);
+    state["sound"] = AudioManager::EnableSound();
+    state["light"] = LightController::Enable(prefs);
     return state.dump();
 }
 

@@ -43,6 +43,7 @@ public:
     void Awake() override { controller = this; }
     void OnDestroy() override;
     void OnApplicationFocus(bool hasFocus) override;
+    void OnApplicationQuit() override { KeepLostBest(); }
 
     void GamePlaySetup();
     void GameStart();
@@ -90,6 +91,7 @@ private:
     void CancelUpdateMatchColor();
     void CheckSameResultToCancel();
     void ReleaseHighlights();
+    void KeepLostBest();
     void EndTurns();
     PendingTurn* FindTurn(std::uint64_t id);
     std::vector<MatchResult> TakeResultList();

@@ -70,14 +70,16 @@ Routine UIController::ShowIEGameOver() {
     ShowGameOver();
 }
 
+// The count-ups are bound to the score text: a score written at once (a new game, a restart) ends
+// them, or an old game's count-up would go on writing its points over the new score.
 void UIController::SetScoreText(int score, int value, bool isRaiseUp) {
+    TweenService& tweens = GetWorld().Tweens();
     if (!isRaiseUp) {
+        tweens.CancelAll(scoreText->Object());
         scoreText->text = std::to_string(score + value);
         return;
     }
-    GetWorld()
-        .Tweens()
-        .Value(&Object(), static_cast<float>(score), static_cast<float>(score + value), 0.3f)
+    tweens.Value(&scoreText->Object(), static_cast<float>(score), static_cast<float>(score + value), 0.3f)
         .OnUpdate([this](float v) { UpdateScoreText(v); });
 }
 

@@ -19,11 +19,15 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiText.h"
+#include "presentation/ButtonGameObject.h"
 #include "presentation/FXManager.h"
 #include "presentation/GameOver.h"
 #include "presentation/InputModule.h"
+#include "presentation/LightButton.h"
+#include "presentation/LightController.h"
 #include "presentation/Loading2.h"
 #include "presentation/ScalerCamera.h"
+#include "presentation/SoundButton.h"
 #include "presentation/Toast.h"
 #include "presentation/UICamera.h"
 #include "presentation/UIController.h"
@@ -217,6 +221,67 @@ void BuildAudio(MainScene& s) {
     audio.AddComponent<AudioManager>().Clips = s.content.clips;
 }
 
+// An in-world push button with its On and Off faces; its clicks run `onClick`.
+ButtonGameObject& AddPushButton(World& world, SceneObject& object, const Material* face,
+                                const Material* unlit) {
+    BoxCollider& box = object.AddComponent<BoxCollider>();
+    box.size = {1, 1, 0.4f};
+    ButtonGameObject& button = object.AddComponent<ButtonGameObject>();
+    button.Box = &box;
+    button.fadeObject = &object;
+    for (const char* name : {"On", "Off"}) {
+        Child(world, name, object)
+            .AddComponent<Renderer>()
+            .SetMaterial(std::string_view(name) == "On" ? face : unlit);
+    }
+    return button;
+}
+
+// The sound and light toggles sit on top elements 3 and 4, which come in with the top bar; the ground
+// and the lamp are what the light setting switches.
+void BuildToggles(MainScene& s) {
+    World& world = s.world;
+    const Material* face = &world.CreateMaterial("toggle on", s.content.scene.text);
+    const Material* unlit = &world.CreateMaterial("toggle off", s.content.scene.panel);
+
+    SceneObject& soundObject = Child(world, "sound button", s.screens[UIController::kTopElement3]->Object());
+    ButtonGameObject& soundPush = AddPushButton(world, soundObject, face, unlit);
+    SoundButton& sound = soundObject.AddComponent<SoundButton>();
+    sound.On = soundObject.FindChild("On");
+    sound.Off = soundObject.FindChild("Off");
+    soundPush.OnClick.AddSceneListener([&sound] { sound.SoundClick(!AudioManager::EnableSound()); });
+    soundPush.OnClick.AddSceneListener([&sound] { sound.Refresh(); });
+
+    SceneObject& lightObject = Child(world, "light button", s.screens[UIController::kTopElement4]->Object());
+    ButtonGameObject& lightPush = AddPushButton(world, lightObject, face, unlit);
+    LightButton& light = lightObject.AddComponent<LightButton>();
+    light.On = lightObject.FindChild("On");
+    light.Off = lightObject.FindChild("Off");
+    PrefsStore* prefs = &world.Prefs();
+    lightPush.OnClick.AddSceneListener(
+        [&light, prefs] { light.LightClick(!LightController::Enable(*prefs)); });
+    lightPush.OnClick.AddSceneListener([&light] { light.Refresh(); });
+
+    Material& groundMaterial = world.CreateMaterial("ground", s.content.scene.ground);
+    SceneObject& ground = world.CreateObject("ground");
+    ground.SetLocalPosition({0, 0, 3});
+    ground.SetLocalScale({30, 30, 1});
+    ground.AddComponent<Renderer>().SetMaterial(&groundMaterial);
+    SceneObject& lightObjectRoot = world.CreateObject("Light");
+    LightController& controller = lightObjectRoot.AddComponent<LightController>();
+    controller.groundMaterial = &groundMaterial;
+    controller.Lamp = &Child(world, "lamp", lightObjectRoot, {0, 9, -6});
+
+    // The top elements come in with the top bar.
+    UIObject& top = *s.screens[UIController::kTopBar];
+    UIObject* left = s.screens[UIController::kTopElement3];
+    UIObject* right = s.screens[UIController::kTopElement4];
+    top.ShowComplete.AddSceneListener([left, right] {
+        left->Show();
+        right->Show();
+    });
+}
+
 void BuildOverlay(MainScene& s) {
     SceneObject& overlay = s.world.CreateObject("Loading2");
     UiText& text = overlay.AddComponent<UiText>();
@@ -238,6 +303,7 @@ void BuildMainScene(World& world, GameContent& content) {
     BuildGame(s);
     BuildScreens(s);
     BuildAudio(s);
+    BuildToggles(s);
     BuildOverlay(s);
 }
 

@@ -413,6 +413,22 @@ TEST_F(ScreensOfAGame, TwoRaisesInARowEndAtTheLaterSum) {
     EXPECT_EQ(ui().scoreText->text, "190");
 }
 
+// A new game or a restart writes its score at once while the last drop's points may still count up.
+TEST_F(ScreensOfAGame, AScoreWrittenAtOnceEndsARunningCountUp) {
+    ui().SetScoreText(100, 25, true);
+    w.Frames(9);
+    ui().SetScoreText(0, 0, false);
+    EXPECT_EQ(ui().scoreText->text, "0");
+    w.Frames(18);
+    EXPECT_EQ(ui().scoreText->text, "0");
+    // Later count-ups run as before.
+    ui().SetScoreText(0, 18, true);
+    w.Frames(9);
+    EXPECT_EQ(ui().scoreText->text, "9");
+    w.Frames(9);
+    EXPECT_EQ(ui().scoreText->text, "18");
+}
+
 TEST_F(ScreensOfAGame, TopBarWithTheTopTextsHiddenWritesTheHighScoreThenSlidesInAtOnce) {
     ASSERT_TRUE(In(UIController::kTopBar));
     ASSERT_FALSE(Shown(UIController::kTopTexts));
