@@ -167,8 +167,8 @@ void Player::LoadBlock(const PrefsStore& store, BlockSpawner& spawner) {
     }
     spawner.DrawPatternBlock(parts, entries);
     // A rate stored as anything but a number reads as not a number, so that it is reported too.
-    const float rate = store.HasKey(KEY_BLOCKRATE) ? store.GetFloat(KEY_BLOCKRATE, std::nanf(""))
-                                                   : kDefaultRate;
+    const float rate =
+        store.HasKey(KEY_BLOCKRATE) ? store.GetFloat(KEY_BLOCKRATE, std::nanf("")) : kDefaultRate;
     if (!std::isfinite(rate) || rate < 1 || rate > RateLimit(spawner)) {
         Log::Error("the saved draw rate " + FloatText(rate) + " is out of range; the tray draws at 6");
         spawner.patternSize = kDefaultRate;

@@ -75,6 +75,9 @@ void BuildCameras(MainScene& s) {
     camera.isMain = true;
     cameraObject.AddComponent<ScalerCamera>()._camera = &camera;
     cameraObject.AddComponent<UICamera>().uiCamera = &camera;
+    // Made before the board and the preview: a frame's touch moves the piece before the preview
+    // places its ghosts, so that they follow in the same frame.
+    s.world.CreateObject("Input").AddComponent<InputModule>();
 }
 
 void BuildTheme(MainScene& s) {
@@ -203,7 +206,6 @@ void BuildScreens(MainScene& s) {
 }
 
 void BuildGame(MainScene& s) {
-    s.world.CreateObject("Input").AddComponent<InputModule>();
     s.game = &s.world.CreateObject("GameController").AddComponent<GameController>();
     s.game->spawner = s.spawner;
     SceneObject& tutorialObject = s.world.CreateObject("Tutorial");

@@ -11,6 +11,7 @@
 #include "pieces/Block.h"
 #include "pieces/BlockSpawner.h"
 #include "pieces/Cell.h"
+#include "platform/core/Log.h"
 #include "platform/input/BoxCollider.h"
 #include "platform/render/Text3D.h"
 #include "presentation/FXManager.h"
@@ -54,6 +55,7 @@ void PrintTo(const ComboPath& c, std::ostream* out) {
 class ComboPaths : public testing::TestWithParam<ComboPath> {};
 
 TEST_P(ComboPaths, TheDropScoresWithTheComboItsPathBuilt) {
+    LogCapture quiet;
     auto w = Resume(kTwoRowsNeedThree, TrayOf("0", test::kPinkBar, "0"));
     ScoreRules rules{10, 1};
     w->touch.Pick(1);
@@ -76,23 +78,21 @@ TEST_P(ComboPaths, TheDropScoresWithTheComboItsPathBuilt) {
     EXPECT_EQ(w->Game().Combo, rules.combo);
 }
 
-INSTANTIATE_TEST_SUITE_P(GameController, ComboPaths,
-                         testing::Values(ComboPath{"OneCompletingPosition", {{{0, 0}, Enter::Completing}}},
-                                         ComboPath{"TwoCompletingPositions",
-                                                   {{{0, 0}, Enter::Completing}, {{0, 2}, Enter::Completing}}},
-                                         ComboPath{"AFreePositionBetweenStartsAgain",
-                                                   {{{0, 0}, Enter::Completing},
-                                                    {{0, 5}, Enter::Nothing},
-                                                    {{0, 2}, Enter::Completing}}},
-                                         ComboPath{"ABlockedPositionBetweenChangesNothing",
-                                                   {{{0, 0}, Enter::Completing},
-                                                    {{2, 0}, Enter::Blocked},
-                                                    {{0, 2}, Enter::Completing}}},
-                                         ComboPath{"EndingOverNothingDropsWithoutAClear",
-                                                   {{{0, 2}, Enter::Completing}, {{0, 5}, Enter::Nothing}}}),
-                         [](const testing::TestParamInfo<ComboPath>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    GameController, ComboPaths,
+    testing::Values(
+        ComboPath{"OneCompletingPosition", {{{0, 0}, Enter::Completing}}},
+        ComboPath{"TwoCompletingPositions", {{{0, 0}, Enter::Completing}, {{0, 2}, Enter::Completing}}},
+        ComboPath{"AFreePositionBetweenStartsAgain",
+                  {{{0, 0}, Enter::Completing}, {{0, 5}, Enter::Nothing}, {{0, 2}, Enter::Completing}}},
+        ComboPath{"ABlockedPositionBetweenChangesNothing",
+                  {{{0, 0}, Enter::Completing}, {{2, 0}, Enter::Blocked}, {{0, 2}, Enter::Completing}}},
+        ComboPath{"EndingOverNothingDropsWithoutAClear",
+                  {{{0, 2}, Enter::Completing}, {{0, 5}, Enter::Nothing}}}),
+    [](const testing::TestParamInfo<ComboPath>& param) { return param.param.name; });
 
 TEST(GameController, TwoLinesAtComboTwoScore105AndShowCool) {
+    LogCapture quiet;
     auto w = Resume(BoardOf({".1111111", ".1111111"}), TrayOf("0", test::kGreenColumnOf2, "0"));
     w->touch.Pick(1);
     w->touch.Drag({0, 0});
@@ -116,7 +116,9 @@ TEST(GameController, TwoLinesAtComboTwoScore105AndShowCool) {
 // The game-over check after every turn.
 
 TEST(GameController, APieceThatFitsNowhereTurnsGreyAndTheOthersKeepTheirColour) {
-    auto w = Resume(kOneRoomForASquareOf9, TrayOf(test::kRedCube, test::kPurpleSquareOf9, test::kYellowDomino));
+    LogCapture quiet;
+    auto w =
+        Resume(kOneRoomForASquareOf9, TrayOf(test::kRedCube, test::kPurpleSquareOf9, test::kYellowDomino));
     ASSERT_FALSE(test::LooksGrey(w->Slot(1)));
     w->Place(0, kIntoTheRoom);
     w->Seconds(0.2f);
@@ -129,6 +131,7 @@ TEST(GameController, APieceThatFitsNowhereTurnsGreyAndTheOthersKeepTheirColour) 
 }
 
 TEST(GameController, PlacingTheLastPieceDrawsANewTrayAtOnce) {
+    LogCapture quiet;
     auto w = Resume(BoardOf({"1......."}), TrayOf("0", test::kRedCube, "0"));
     const float rate = w->Tray().patternSize;
     w->Place(1, {4, 4});
@@ -142,6 +145,7 @@ TEST(GameController, PlacingTheLastPieceDrawsANewTrayAtOnce) {
 }
 
 TEST(GameController, TheGameEndsAtOnceWhenTheLastPieceLeftFitsNowhere) {
+    LogCapture quiet;
     auto w = Resume(kOneRoomForASquareOf9, TrayOf(test::kRedCube, test::kPurpleSquareOf9, "0"));
     test::Mixer(*w).SetRecording(true);
     PrefsStore& prefs = w->session.world.Prefs();
@@ -160,6 +164,7 @@ TEST(GameController, TheGameEndsAtOnceWhenTheLastPieceLeftFitsNowhere) {
 }
 
 TEST(GameController, ANewTrayThatFitsNowhereEndsTheGame0Point4SecondsLater) {
+    LogCapture quiet;
     GameWorld w{1, SavedGame(10, test::NoRoomForASquareOf9(), TrayOf("0", test::kRedCube, "0"))};
     OnlySquaresOf9(w);
     w.StartGame();
@@ -179,6 +184,7 @@ TEST(GameController, ANewTrayThatFitsNowhereEndsTheGame0Point4SecondsLater) {
 // A resumed game is checked like any turn.
 
 TEST(GameController, AResumedGameShowsItsPiecesThatFitNowhereGrey) {
+    LogCapture quiet;
     auto w = Resume(test::NoRoomForASquareOf9(), TrayOf(test::kRedCube, test::kPurpleSquareOf9, "0"));
     EXPECT_TRUE(test::LooksGrey(w->Slot(1)));
     EXPECT_FALSE(test::LooksGrey(w->Slot(0)));
@@ -186,21 +192,26 @@ TEST(GameController, AResumedGameShowsItsPiecesThatFitNowhereGrey) {
 }
 
 TEST(GameController, AResumedGameWithNoMoveLeftEnds) {
+    LogCapture quiet;
     GameWorld w{1, SavedGame(30, test::NoRoomForASquareOf9(), TrayOf("0", test::kPurpleSquareOf9, "0"))};
     test::Mixer(w).SetRecording(true);
     w.session.Start();
-    ASSERT_TRUE(w.RunUntil([] { return GameController::controller != nullptr && GameController::controller->isLose; }));
+    ASSERT_TRUE(w.RunUntil(
+        [] { return GameController::controller != nullptr && GameController::controller->isLose; }));
     EXPECT_EQ(Player::LoseCount(w.session.world.Prefs()), 1);
     EXPECT_TRUE(w.RunUntil([] { return UIController::ui->uIScene == UIController::UIScene::GameOver; }));
     EXPECT_FALSE(w.Slot(1).PickBox->Enabled());
 }
 
 TEST(GameController, AResumedGamePlaysTheArrivalSound0Point3SecondsAfterItsStart) {
+    LogCapture quiet;
     GameWorld w{1, SavedGame(30, BoardOf({"1......."}), TrayOf("0", test::kRedCube, "0"))};
     test::Mixer(w).SetRecording(true);
     w.session.Start();
-    ASSERT_TRUE(w.RunUntil([] { return GameController::controller != nullptr && GameController::controller->core &&
-                                       GameController::controller->IsSettled(); }));
+    ASSERT_TRUE(w.RunUntil([] {
+        return GameController::controller != nullptr && GameController::controller->core &&
+               GameController::controller->IsSettled();
+    }));
     const Ticks resumedAt = w.session.world.Now();
     w.Seconds(0.5f);
     std::vector<Ticks> deals;
@@ -218,6 +229,7 @@ TEST(GameController, AResumedGamePlaysTheArrivalSound0Point3SecondsAfterItsStart
 // Restart.
 
 TEST(GameController, RestartStartsAnEmptyGameAndCountsAsALoss) {
+    LogCapture quiet;
     auto w = Resume(BoardOf({"...11111"}), TrayOf(test::kRedCube, test::kPinkBar, "0"));
     PrefsStore& prefs = w->session.world.Prefs();
     ASSERT_TRUE(w->touch.Tap("restart button"));
@@ -241,6 +253,7 @@ TEST(GameController, RestartStartsAnEmptyGameAndCountsAsALoss) {
 }
 
 TEST(GameController, EveryThirdRestartStartsTheCountAgain) {
+    LogCapture quiet;
     auto w = Resume(BoardOf({"1......."}), TrayOf(test::kRedCube, "0", "0"));
     const std::vector<int> countsAfter = {2, 1, 3, 2};
     for (std::size_t restart = 0; restart < countsAfter.size(); ++restart) {
@@ -257,6 +270,7 @@ TEST(GameController, EveryThirdRestartStartsTheCountAgain) {
 // Losing focus.
 
 TEST(GameController, FocusLossAfterAGameOverSavesNothing) {
+    LogCapture quiet;
     auto w = Resume(test::NoRoomForASquareOf9(), TrayOf(test::kRedCube, test::kPurpleSquareOf9, "0"), 40);
     w->Place(0, {1, 0});
     w->Seconds(0.3f);
@@ -270,6 +284,7 @@ TEST(GameController, FocusLossAfterAGameOverSavesNothing) {
 }
 
 TEST(GameController, FocusLossWithScoreZeroSavesNothing) {
+    LogCapture quiet;
     GameWorld w;
     w.StartGame();
     PrefsStore& prefs = w.session.world.Prefs();

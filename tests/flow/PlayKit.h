@@ -114,8 +114,8 @@ inline bool AllCubesShown(const Block& block) {
 
 inline int VisibleGhosts() {
     const auto& ghosts = PreviewBoard::preview->cells;
-    return static_cast<int>(
-        std::count_if(ghosts.begin(), ghosts.end(), [](const Cell* ghost) { return ghost->renderer->Enabled(); }));
+    return static_cast<int>(std::count_if(ghosts.begin(), ghosts.end(),
+                                          [](const Cell* ghost) { return ghost->renderer->Enabled(); }));
 }
 
 // Toasts on screen or waiting for their turn.

@@ -127,7 +127,8 @@ TEST(SavedProgress, AGameLeftIsResumedOnceAtTheNextStart) {
     int score = 0;
     float rate = 0;
     {
-        auto w = test::Resume(kRowNeedsThree, TrayOf(test::kRedCube, test::kBlueSquareOf4, test::kYellowDomino));
+        auto w =
+            test::Resume(kRowNeedsThree, TrayOf(test::kRedCube, test::kBlueSquareOf4, test::kYellowDomino));
         w->Place(0, {4, 4});
         w->Seconds(0.5f);
         w->session.world.SetFocus(false);
@@ -272,26 +273,46 @@ std::string WithSquare(std::string board, std::size_t at, char value) {
 
 INSTANTIATE_TEST_SUITE_P(
     SavedProgress, ADamagedStore,
-    testing::Values(
-        DamagedStore{"AShortBoard", "111", kTray, 7.2f, "squares instead of", "111" + std::string(61, '0'), kTrayCubes,
-                     7.2f},
-        DamagedStore{"ALongBoard", kRowNeedsThree + "11", kTray, 7.2f, "squares instead of", kRowNeedsThree,
-                     kTrayCubes, 7.2f},
-        DamagedStore{"ALetterOnTheBoard", WithSquare(kRowNeedsThree, 4, 'x'), kTray, 7.2f, "'x'",
-                     WithSquare(kRowNeedsThree, 4, '0'), kTrayCubes, 7.2f},
-        DamagedStore{"ANineOnTheBoard", WithSquare(kRowNeedsThree, 7, '9'), kTray, 7.2f, "'9'",
-                     WithSquare(kRowNeedsThree, 7, '0'), kTrayCubes, 7.2f},
-        DamagedStore{"AnUnreadableTrayEntry", kRowNeedsThree, TrayOf("3,0,0,x", test::kPinkBar, test::kRedCube), 7.2f,
-                     "BlockPattern.Parse", kRowNeedsThree, {0, 3, 1}, 7.2f},
-        DamagedStore{"TooFewTrayEntries", kRowNeedsThree, std::string(test::kPinkBar) + "|", 7.2f,
-                     "1 entries for 3 slots", kRowNeedsThree, {3, 0, 0}, 7.2f},
-        DamagedStore{"ATrayWithNothingReadable", kRowNeedsThree, "a|b,c|d,e,f|", 7.2f, "BlockPattern.Parse",
-                     kRowNeedsThree, {-1, -1, -1}, 0},
-        DamagedStore{"ARateBelowOne", kRowNeedsThree, kTray, 0.5f, "draw rate", kRowNeedsThree, kTrayCubes, 6},
-        DamagedStore{"ANegativeRate", kRowNeedsThree, kTray, -3, "draw rate", kRowNeedsThree, kTrayCubes, 6},
-        DamagedStore{"ARateAboveTwelve", kRowNeedsThree, kTray, 13, "draw rate", kRowNeedsThree, kTrayCubes, 6},
-        DamagedStore{"ARateThatIsNotANumber", kRowNeedsThree, kTray, "fast", "draw rate", kRowNeedsThree, kTrayCubes,
-                     6}),
+    testing::Values(DamagedStore{"AShortBoard", "111", kTray, 7.2f, "squares instead of",
+                                 "111" + std::string(61, '0'), kTrayCubes, 7.2f},
+                    DamagedStore{"ALongBoard", kRowNeedsThree + "11", kTray, 7.2f, "squares instead of",
+                                 kRowNeedsThree, kTrayCubes, 7.2f},
+                    DamagedStore{"ALetterOnTheBoard", WithSquare(kRowNeedsThree, 4, 'x'), kTray, 7.2f, "'x'",
+                                 WithSquare(kRowNeedsThree, 4, '0'), kTrayCubes, 7.2f},
+                    DamagedStore{"ANineOnTheBoard", WithSquare(kRowNeedsThree, 7, '9'), kTray, 7.2f, "'9'",
+                                 WithSquare(kRowNeedsThree, 7, '0'), kTrayCubes, 7.2f},
+                    DamagedStore{"AnUnreadableTrayEntry",
+                                 kRowNeedsThree,
+                                 TrayOf("3,0,0,x", test::kPinkBar, test::kRedCube),
+                                 7.2f,
+                                 "BlockPattern.Parse",
+                                 kRowNeedsThree,
+                                 {0, 3, 1},
+                                 7.2f},
+                    DamagedStore{"TooFewTrayEntries",
+                                 kRowNeedsThree,
+                                 std::string(test::kPinkBar) + "|",
+                                 7.2f,
+                                 "1 entries for 3 slots",
+                                 kRowNeedsThree,
+                                 {3, 0, 0},
+                                 7.2f},
+                    DamagedStore{"ATrayWithNothingReadable",
+                                 kRowNeedsThree,
+                                 "a|b,c|d,e,f|",
+                                 7.2f,
+                                 "BlockPattern.Parse",
+                                 kRowNeedsThree,
+                                 {-1, -1, -1},
+                                 0},
+                    DamagedStore{"ARateBelowOne", kRowNeedsThree, kTray, 0.5f, "draw rate", kRowNeedsThree,
+                                 kTrayCubes, 6},
+                    DamagedStore{"ANegativeRate", kRowNeedsThree, kTray, -3, "draw rate", kRowNeedsThree,
+                                 kTrayCubes, 6},
+                    DamagedStore{"ARateAboveTwelve", kRowNeedsThree, kTray, 13, "draw rate", kRowNeedsThree,
+                                 kTrayCubes, 6},
+                    DamagedStore{"ARateThatIsNotANumber", kRowNeedsThree, kTray, "fast", "draw rate",
+                                 kRowNeedsThree, kTrayCubes, 6}),
     [](const testing::TestParamInfo<DamagedStore>& param) { return param.param.name; });
 
 TEST(SavedProgress, ARateAboveTheNumberOfShapesIsReadAsSix) {

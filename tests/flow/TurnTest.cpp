@@ -4,12 +4,12 @@
 #include <memory>
 #include <string>
 
+#include "flow/PlayKit.h"
+#include "flow/Player.h"
 #include "pieces/Block.h"
 #include "pieces/Cell.h"
 #include "pieces/Theme.h"
 #include "platform/core/Log.h"
-#include "flow/PlayKit.h"
-#include "flow/Player.h"
 #include "platform/input/BoxCollider.h"
 #include "platform/render/Text3D.h"
 #include "presentation/FXManager.h"
@@ -29,6 +29,7 @@ const std::string kRowNeedsThree = BoardOf({"...11111"});
 constexpr const char* kPinkBar = "0|3,0,0,1,0,2,0,3,1,7|0|";
 
 struct Turn : ::testing::Test {
+    LogCapture quiet;
     GameWorld w{1, SavedGame(10, kRowNeedsThree, kPinkBar)};
     void SetUp() override { w.StartGame(); }
     int ShownScore() const { return std::stoi(UIController::ui->scoreText->text); }
@@ -89,7 +90,6 @@ TEST_F(Turn, AReleaseOverAnOccupiedSquareSendsThePieceBack) {
     EXPECT_TRUE(w.Slot(1).PickBox->Enabled());
     EXPECT_EQ(w.Game().Score, 10);
 }
-
 
 // ---------------------------------------------------------------------------------------------
 // A turn stays one turn.
@@ -183,26 +183,43 @@ TEST_P(RestartAfterADrop, TheNewGameGetsNothingOfTheOldDrop) {
     ASSERT_TRUE(w.touch.Tap("restart button"));
     ASSERT_EQ(w.Game().Score, 0);
     // Nothing of the old drop reaches the new game: no points, no toast, no combo, no game over.
-    EXPECT_FALSE(w.RunUntil([&w] { return w.Game().Score != 0 || test::ToastsInSight(w) > 0 || w.Game().isLose; },
-                            2));
+    EXPECT_FALSE(
+        w.RunUntil([&w] { return w.Game().Score != 0 || test::ToastsInSight(w) > 0 || w.Game().isLose; }, 2));
     EXPECT_EQ(w.Game().Combo, 1);
     // Only the restart's own tray is drawn, into empty slots.
     for (int slot = 0; slot < BlockSpawner::Amount; ++slot) {
         EXPECT_FALSE(w.Slot(slot).cells.empty()) << "slot " << slot;
-        EXPECT_EQ(test::ActiveCubesIn(w.Slot(slot)), static_cast<int>(w.Slot(slot).cells.size())) << "slot " << slot;
+        EXPECT_EQ(test::ActiveCubesIn(w.Slot(slot)), static_cast<int>(w.Slot(slot).cells.size()))
+            << "slot " << slot;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Turn, RestartAfterADrop,
     testing::Values(
-        DropThenRestart{"AClearingDrop", kRowNeedsThree, test::TrayOf("0", test::kPinkBar, "0"), false, 1, {0, 0}, 1},
-        DropThenRestart{"ADropWhoseCheckWouldEndTheGame", test::NoRoomForASquareOf9(),
-                        test::TrayOf(test::kRedCube, test::kPurpleSquareOf9, "0"), false, 0, {1, 0}, 1},
-        DropThenRestart{"TheLastPieceBeforeANewTray", BoardOf({"1......."}), test::TrayOf("0", test::kRedCube, "0"),
-                        false, 1, {4, 4}, 1},
-        DropThenRestart{"TheLastPieceBeforeATrayThatFitsNowhere", test::NoRoomForASquareOf9(),
-                        test::TrayOf("0", test::kRedCube, "0"), true, 1, {1, 0}, 14}),
+        DropThenRestart{
+            "AClearingDrop", kRowNeedsThree, test::TrayOf("0", test::kPinkBar, "0"), false, 1, {0, 0}, 1},
+        DropThenRestart{"ADropWhoseCheckWouldEndTheGame",
+                        test::NoRoomForASquareOf9(),
+                        test::TrayOf(test::kRedCube, test::kPurpleSquareOf9, "0"),
+                        false,
+                        0,
+                        {1, 0},
+                        1},
+        DropThenRestart{"TheLastPieceBeforeANewTray",
+                        BoardOf({"1......."}),
+                        test::TrayOf("0", test::kRedCube, "0"),
+                        false,
+                        1,
+                        {4, 4},
+                        1},
+        DropThenRestart{"TheLastPieceBeforeATrayThatFitsNowhere",
+                        test::NoRoomForASquareOf9(),
+                        test::TrayOf("0", test::kRedCube, "0"),
+                        true,
+                        1,
+                        {1, 0},
+                        14}),
     [](const testing::TestParamInfo<DropThenRestart>& param) { return param.param.name; });
 
 TEST_F(Turn, TheScoreShownAfterARestartIsTheNewGamesWhileTheOldCountUpStillRuns) {
@@ -225,13 +242,15 @@ TEST_F(Turn, ASecondRestartWhileTheFirstIsUnderWayIsIgnored) {
     EXPECT_EQ(w.Game().loseOrRestart, 1);
     ASSERT_TRUE(w.RunUntil([this] { return w.Game().IsSettled(); }));
     for (int slot = 0; slot < BlockSpawner::Amount; ++slot) {
-        EXPECT_EQ(test::ActiveCubesIn(w.Slot(slot)), static_cast<int>(w.Slot(slot).cells.size())) << "slot " << slot;
+        EXPECT_EQ(test::ActiveCubesIn(w.Slot(slot)), static_cast<int>(w.Slot(slot).cells.size()))
+            << "slot " << slot;
     }
 }
 
 TEST(OneTurn, ARestartWhileTheGameIsBeingLostIsIgnored) {
     LogCapture quiet;
-    auto w = test::Resume(test::NoRoomForASquareOf9(), test::TrayOf(test::kRedCube, test::kPurpleSquareOf9, "0"));
+    auto w =
+        test::Resume(test::NoRoomForASquareOf9(), test::TrayOf(test::kRedCube, test::kPurpleSquareOf9, "0"));
     PrefsStore& prefs = w->session.world.Prefs();
     w->Place(0, {1, 0});
     w->Seconds(0.2f);
@@ -263,7 +282,8 @@ const std::string kRowOneNeedsOne = BoardOf({
 
 TEST(OneTurn, ACheckWhileALaterDropWaitsForItsClearDoesNotEndTheGame) {
     LogCapture quiet;
-    auto w = test::Resume(kRowOneNeedsOne, test::TrayOf(test::kRedCube, test::kBlueCube, test::kRedColumnOf3));
+    auto w =
+        test::Resume(kRowOneNeedsOne, test::TrayOf(test::kRedCube, test::kBlueCube, test::kRedColumnOf3));
     ASSERT_TRUE(test::LooksGrey(w->Slot(2)));
     test::ScoreRules rules{10, 1};
     w->Place(0, {5, 6});
@@ -310,7 +330,8 @@ TEST(OneTurn, ATrayThatFitsOnceAPendingClearIsDoneDoesNotLoseTheGame) {
 
 TEST(OneTurn, AGameLostWhileAPieceIsHeldLetsThePieceGo) {
     LogCapture quiet;
-    auto w = test::Resume(test::kOneRoomForASquareOf9, test::TrayOf(test::kRedCube, test::kPurpleSquareOf9, "0"));
+    auto w =
+        test::Resume(test::kOneRoomForASquareOf9, test::TrayOf(test::kRedCube, test::kPurpleSquareOf9, "0"));
     w->Place(0, test::kIntoTheRoom);
     w->touch.Pick(1);
     w->touch.Drag({4, 3});

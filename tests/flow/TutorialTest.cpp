@@ -32,9 +32,21 @@ struct Puzzle {
 };
 
 const std::vector<Puzzle> kPuzzles = {
-    {"0022200000222000002220000033300000000000002220000022200000222000", "0|3,2,0,1,0,0,0,3,1,7|0|", {4, 4}, 3, 3},
-    {"0000000000000000000000005540455555404555554045550000000000000000", "0|3,0,2,0,1,0,0,1,3,1|0|", {3, 5}, 3, 3},
-    {"0001100000011000000330004430034444300344000330000001100000011000", "0|4,0,0,1,0,0,1,1,1,2,2,5|0|", {3, 3}, 4, 4},
+    {"0022200000222000002220000033300000000000002220000022200000222000",
+     "0|3,2,0,1,0,0,0,3,1,7|0|",
+     {4, 4},
+     3,
+     3},
+    {"0000000000000000000000005540455555404555554045550000000000000000",
+     "0|3,0,2,0,1,0,0,1,3,1|0|",
+     {3, 5},
+     3,
+     3},
+    {"0001100000011000000330004430034444300344000330000001100000011000",
+     "0|4,0,0,1,0,0,1,1,1,2,2,5|0|",
+     {3, 3},
+     4,
+     4},
 };
 
 struct FirstStart : testing::Test {
@@ -69,7 +81,8 @@ TEST_F(FirstStart, ThreePuzzlesSolvedByDragsEndTheTutorialWithTheScoreOfTheRules
         w.touch.Pick(1);
         w.touch.Drag(puzzle.square);
         rules.EnterCompleting();
-        EXPECT_EQ(w.Game().core->matchResults.size(), static_cast<std::size_t>(puzzle.lines)) << "step " << step + 1;
+        EXPECT_EQ(w.Game().core->matchResults.size(), static_cast<std::size_t>(puzzle.lines))
+            << "step " << step + 1;
         EXPECT_EQ(w.Game().Combo, rules.combo) << "step " << step + 1;
         w.touch.Release();
         rules.Drop(puzzle.cubes, puzzle.lines);
@@ -78,9 +91,8 @@ TEST_F(FirstStart, ThreePuzzlesSolvedByDragsEndTheTutorialWithTheScoreOfTheRules
     ASSERT_TRUE(w.RunUntil([] { return GameController::controller->tutorial == nullptr; }, 2));
     EXPECT_EQ(w.session.world.Find("Tutorial"), nullptr);
     // A normal game goes on: a fresh tray of three pieces, and the score earned so far.
-    ASSERT_TRUE(w.RunUntil([this] {
-        return !w.Slot(0).cells.empty() && !w.Slot(1).cells.empty() && !w.Slot(2).cells.empty();
-    }));
+    ASSERT_TRUE(w.RunUntil(
+        [this] { return !w.Slot(0).cells.empty() && !w.Slot(1).cells.empty() && !w.Slot(2).cells.empty(); }));
     w.Seconds(1);
     EXPECT_EQ(w.Game().Score, rules.score);
     EXPECT_EQ(test::ShownScore(), rules.score);
@@ -212,13 +224,13 @@ TEST(Tutorial, AGameLeftRightAfterTheTutorialResumesWithAnEmptyBoard) {
         for (std::size_t step = 0; step < kPuzzles.size(); ++step) {
             ASSERT_TRUE(w.RunUntil([&w, step] {
                 const TutorialManager* tutorial = GameController::controller->tutorial;
-                return tutorial != nullptr && tutorial->cacheStep == step + 1 && w.Slot(1).PickBox->Enabled() &&
-                       !w.Slot(1).cells.empty();
+                return tutorial != nullptr && tutorial->cacheStep == step + 1 &&
+                       w.Slot(1).PickBox->Enabled() && !w.Slot(1).cells.empty();
             }));
             w.Place(1, kPuzzles[step].square);
         }
-        ASSERT_TRUE(
-            w.RunUntil([&w] { return GameController::controller->tutorial == nullptr && w.Game().IsSettled(); }));
+        ASSERT_TRUE(w.RunUntil(
+            [&w] { return GameController::controller->tutorial == nullptr && w.Game().IsSettled(); }));
         w.Seconds(1);
         score = w.Game().Score;
         ASSERT_GT(score, 0);

@@ -156,13 +156,14 @@ INSTANTIATE_TEST_SUITE_P(
     BlockSpawner, OneCellSize,
     testing::Values(
         // The scene's slots are 2.87 wide and 2.4 high.
-        TrayCellSize{"AWidePieceInTheScenesSlots", TrayOf(test::kBlueLineOf5, test::kRedCube, test::kYellowDomino), 0,
-                     0.5f},
-        TrayCellSize{"ATallPieceInTheScenesSlots", TrayOf(test::kRedCube, test::kGreenColumnOf5, test::kRedCube), 0,
-                     2.4f / 5},
+        TrayCellSize{"AWidePieceInTheScenesSlots",
+                     TrayOf(test::kBlueLineOf5, test::kRedCube, test::kYellowDomino), 0, 0.5f},
+        TrayCellSize{"ATallPieceInTheScenesSlots",
+                     TrayOf(test::kRedCube, test::kGreenColumnOf5, test::kRedCube), 0, 2.4f / 5},
         TrayCellSize{"WidthsFiveOneAndTwoInSlotsOfTwo",
                      TrayOf(test::kBlueLineOf5, test::kRedCube, test::kYellowDomino), 2, 0.4f},
-        TrayCellSize{"ThreeCubesInSlotsOfTwo", TrayOf(test::kRedCube, test::kBlueCube, test::kRedCube), 2, 0.5f}),
+        TrayCellSize{"ThreeCubesInSlotsOfTwo", TrayOf(test::kRedCube, test::kBlueCube, test::kRedCube), 2,
+                     0.5f}),
     [](const testing::TestParamInfo<TrayCellSize>& param) { return param.param.name; });
 
 // ---------------------------------------------------------------------------------------------
@@ -219,10 +220,10 @@ TEST_P(Layout, SpacesThePiecesAndRaisesTheMiddleOneUntilTheyAppear) {
 // one a gap of ((S - 1) x 0.2 + 3 A - S c - m) / 2 plus both half widths after the first.
 INSTANTIATE_TEST_SUITE_P(
     BlockSpawner, Layout,
-    testing::Values(TrayLayout{"ThreeCubes", TrayOf(test::kRedCube, test::kBlueCube, test::kRedCube), 0, 0.2f, 0},
-                    TrayLayout{"WidthsFiveOneAndTwo",
-                               TrayOf(test::kBlueLineOf5, test::kRedCube, test::kYellowDomino), 0.375f, 1.45f,
-                               0.375f}),
+    testing::Values(
+        TrayLayout{"ThreeCubes", TrayOf(test::kRedCube, test::kBlueCube, test::kRedCube), 0, 0.2f, 0},
+        TrayLayout{"WidthsFiveOneAndTwo", TrayOf(test::kBlueLineOf5, test::kRedCube, test::kYellowDomino),
+                   0.375f, 1.45f, 0.375f}),
     [](const testing::TestParamInfo<TrayLayout>& param) { return param.param.name; });
 
 // ---------------------------------------------------------------------------------------------
@@ -254,8 +255,10 @@ TEST(BlockSpawner, OneEmptyEntryRestoresTheOtherPiecesAsTheyWereSaved) {
     EXPECT_TRUE(test::ShowsMaterialOf(*w->Slot(0).cells[1], BlockColor::Green));
     EXPECT_TRUE(test::ShowsMaterialOf(*w->Slot(2).cells[2], BlockColor::Pink));
     // The column stands upright and the bar lies flat, cube 0 first.
-    EXPECT_GT(w->Slot(0).cells[1]->Object().LocalPosition().y, w->Slot(0).cells[0]->Object().LocalPosition().y);
-    EXPECT_GT(w->Slot(2).cells[1]->Object().LocalPosition().x, w->Slot(2).cells[0]->Object().LocalPosition().x);
+    EXPECT_GT(w->Slot(0).cells[1]->Object().LocalPosition().y,
+              w->Slot(0).cells[0]->Object().LocalPosition().y);
+    EXPECT_GT(w->Slot(2).cells[1]->Object().LocalPosition().x,
+              w->Slot(2).cells[0]->Object().LocalPosition().x);
     EXPECT_EQ(w->Tray().patternSize, rate);
 }
 

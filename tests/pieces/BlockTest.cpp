@@ -29,7 +29,9 @@ struct Piece : testing::Test {
     std::unique_ptr<GameWorld> w = test::Resume(kRowFromThree, TrayOf("0", test::kPinkBar, "0"));
 
     Block& Bar() const { return w->Slot(1); }
-    Vector2 PixelOf(const Block& block) const { return w->touch.ScreenOf(block.PickBox->WorldBounds().center); }
+    Vector2 PixelOf(const Block& block) const {
+        return w->touch.ScreenOf(block.PickBox->WorldBounds().center);
+    }
     // Where the input module reads a finger: on the board's plane.
     Vector3 OnBoardPlane(Vector2 pixel) const {
         return Camera::Main(w->session.world)->ScreenToWorldPoint({pixel.x, pixel.y, 10});
