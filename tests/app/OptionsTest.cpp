@@ -19,7 +19,8 @@ std::optional<Options> Parse(std::vector<std::string> words, std::string& error)
 
 TEST(Options, TheHeadlessDriversSettingsAreRead) {
     std::string error;
-    const auto options = Parse({"--headless", "--seed", "42", "--data-dir", "/tmp/x", "--script", "-"}, error);
+    const auto options =
+        Parse({"--headless", "--seed", "42", "--data-dir", "/tmp/x", "--script", "-"}, error);
     ASSERT_TRUE(options) << error;
     EXPECT_TRUE(options->headless);
     EXPECT_EQ(options->seed, 42u);
@@ -49,7 +50,8 @@ TEST_P(OptionsRefused, WithAMessageNamingTheProblem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OptionsRefused,
-                         ::testing::Values(std::vector<std::string>{"--seed"}, std::vector<std::string>{"--seed", "x"},
+                         ::testing::Values(std::vector<std::string>{"--seed"},
+                                           std::vector<std::string>{"--seed", "x"},
                                            std::vector<std::string>{"--seed", "-1"},
                                            std::vector<std::string>{"--games", "0"},
                                            std::vector<std::string>{"--fly"}));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "flow/PlayKit.h"
 #include "flow/Player.h"
 #include "support/GameWorld.h"
 
@@ -12,11 +13,8 @@ using test::BoardOf;
 using test::GameWorld;
 using test::SavedGame;
 
-// Every other square holds a cube: the single cube fits the free corner, the domino fits nowhere, so
-// the one drop left ends the game with 100 points.
-const std::string kCheckerboard =
-    BoardOf({"1.1.1.1.", ".1.1.1.1", "1.1.1.1.", ".1.1.1.1", "1.1.1.1.", ".1.1.1.1", "1.1.1.1.", ".1.1.1.1"});
-constexpr const char* kCubeAndDomino = "1,0,0,1,1,1|2,0,0,1,0,2,1,3|0|";
+using test::kCheckerboard;
+using test::kCubeAndDomino;
 
 struct LeavingALostGame : ::testing::Test {
     GameWorld w{1, SavedGame(98, kCheckerboard, kCubeAndDomino)};

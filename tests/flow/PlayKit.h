@@ -76,6 +76,12 @@ inline const std::string kOneRoomForASquareOf9 = BoardOf({
 });
 inline constexpr Vector2Int kIntoTheRoom{1, 6};
 
+// Every other square holds a cube, so no two free squares touch: a single cube fits, a domino fits
+// nowhere. Square (0, 0) is free. With this tray the one drop left ends the game.
+inline const std::string kCheckerboard =
+    BoardOf({"1.1.1.1.", ".1.1.1.1", "1.1.1.1.", ".1.1.1.1", "1.1.1.1.", ".1.1.1.1", "1.1.1.1.", ".1.1.1.1"});
+inline constexpr const char* kCubeAndDomino = "1,0,0,1,1,1|2,0,0,1,0,2,1,3|0|";
+
 // Every shape the tray can draw is a 3 by 3 square.
 inline void OnlySquaresOf9(GameWorld& w) {
     w.content.patterns.patterns.assign(6, *BlockPattern::Parse(kPurpleSquareOf9));

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "flow/PlayKit.h"
 #include "flow/Player.h"
 #include "pieces/Block.h"
 #include "platform/render/Text3D.h"
@@ -24,11 +25,8 @@ using test::BoardOf;
 using test::GameWorld;
 using test::SavedGame;
 
-// Every other square holds a cube, so no two free squares touch: a single cube fits, a domino fits
-// nowhere. Square (0, 0) is free.
-const std::string kCheckerboard =
-    BoardOf({"1.1.1.1.", ".1.1.1.1", "1.1.1.1.", ".1.1.1.1", "1.1.1.1.", ".1.1.1.1", "1.1.1.1.", ".1.1.1.1"});
-constexpr const char* kCubeAndDomino = "1,0,0,1,1,1|2,0,0,1,0,2,1,3|0|";
+using test::kCheckerboard;
+using test::kCubeAndDomino;
 // The saved 98 and the dropped cube's 2 points.
 constexpr int kFinalScore = 100;
 // The count-ups take 1.2 s each.

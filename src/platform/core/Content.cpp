@@ -130,7 +130,9 @@ Vector3 ContentNode::Vec3() const {
     return {items[0].Float(), items[1].Float(), items[2].Float()};
 }
 
-bool ContentNode::Has(std::string_view key) const { return value_->is_object() && value_->contains(key); }
+bool ContentNode::Has(std::string_view key) const {
+    return value_->is_object() && value_->contains(key);
+}
 
 const std::string& ContentNode::String() const {
     if (!value_->is_string()) {

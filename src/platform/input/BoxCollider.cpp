@@ -23,8 +23,12 @@ Bounds BoxCollider::WorldBounds() const {
     return {(low + high) * 0.5f, high - low};
 }
 
-void BoxCollider::Awake() { GetWorld().Service<Input>().AddCollider(*this); }
+void BoxCollider::Awake() {
+    GetWorld().Service<Input>().AddCollider(*this);
+}
 
-void BoxCollider::OnDestroy() { GetWorld().Service<Input>().RemoveCollider(*this); }
+void BoxCollider::OnDestroy() {
+    GetWorld().Service<Input>().RemoveCollider(*this);
+}
 
 }  // namespace octo
