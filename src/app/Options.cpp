@@ -38,7 +38,8 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
             options.headless = true;
         } else if (flag == "--autoplay") {
             options.autoplay = true;
-        } else if (flag == "--seed" || flag == "--games" || flag == "--data-dir" || flag == "--script") {
+        } else if (flag == "--seed" || flag == "--games" || flag == "--data-dir" || flag == "--script" ||
+                   flag == "--ads") {
             const std::optional<std::string_view> text = value();
             if (!text) {
                 return std::nullopt;
@@ -55,15 +56,21 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
                     error = "--games takes a number of games of at least 1, not " + std::string(*text);
                     return std::nullopt;
                 }
+            } else if (flag == "--ads") {
+                options.ads = ParseAdNetworkMode(*text);
+                if (!options.ads) {
+                    error = "--ads takes house, none or fail, not " + std::string(*text);
+                    return std::nullopt;
+                }
             } else if (flag == "--data-dir") {
                 options.dataDirectory = std::string(*text);
             } else {
                 options.script = std::string(*text);
             }
         } else {
-            error =
-                "unknown option " + std::string(flag) +
-                " (options: --headless, --seed N, --data-dir DIR, --script FILE|-, --autoplay, --games N)";
+            error = "unknown option " + std::string(flag) +
+                    " (options: --headless, --seed N, --data-dir DIR, --script FILE|-, --autoplay, --games "
+                    "N, --ads MODE)";
             return std::nullopt;
         }
     }

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/ads/AdNetworkSettings.h"
+
 namespace octo {
 
 // The command line of the game.
@@ -17,6 +19,8 @@ struct Options {
     // "-" reads the script from standard input.
     std::optional<std::string> script;
     bool autoplay = false;
+    // How the local ad network answers; the settings' own mode when not given.
+    std::optional<AdNetworkMode> ads;
     int games = 1;
 
     // Nothing, with a message for the player, when the command line cannot be read.

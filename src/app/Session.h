@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <optional>
 
+#include "platform/ads/AdNetworkSettings.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "platform/core/World.h"
 #include "scenes/GameContent.h"
@@ -13,7 +16,11 @@ namespace octo {
 // content. The content outlives the world.
 class Session {
 public:
-    Session(GameContent& content, std::unique_ptr<PrefsStore> prefs, std::uint64_t seed);
+    // With a data directory the analytics events go to its analytics.jsonl; adsMode picks how the
+    // local ad network answers ("house", "none", "fail"; the settings' own when empty).
+    Session(GameContent& content, std::unique_ptr<PrefsStore> prefs, std::uint64_t seed,
+            const std::optional<std::filesystem::path>& dataDirectory = std::nullopt,
+            std::optional<AdNetworkMode> adsMode = std::nullopt);
 
     // Opens the loading scene, as the application does at start.
     void Start();

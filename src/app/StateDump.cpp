@@ -11,6 +11,7 @@
 #include "flow/TutorialManager.h"
 #include "pieces/Block.h"
 #include "pieces/BlockSpawner.h"
+#include "platform/ads/LocalAdNetwork.h"
 #include "presentation/InputModule.h"
 #include "presentation/LightController.h"
 #include "presentation/UIController.h"
@@ -65,6 +66,12 @@ std::string DumpState(Session& session) {
     state["selected"] = game != nullptr ? SelectedSlot(*game) : nlohmann::json(nullptr);
     state["sound"] = AudioManager::EnableSound();
     state["light"] = LightController::Enable(prefs);
+    const AdsReport ads = session.world.Service<LocalAdNetwork>().Report();
+    state["ads"] = {{"bannerLoaded", ads.bannerLoaded},
+                    {"bannerVisible", ads.bannerVisible},
+                    {"interstitialLoaded", ads.interstitialLoaded},
+                    {"interstitialsShown", ads.interstitialsShown},
+                    {"rewardedLoaded", ads.rewardedLoaded}};
     return state.dump();
 }
 

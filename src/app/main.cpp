@@ -43,7 +43,7 @@ int RunHeadless(const octo::Options& options, octo::GameContent& content) {
     auto prefs = std::make_unique<octo::PrefsStore>(
         options.dataDirectory ? octo::PrefsStore::InDirectory(*options.dataDirectory)
                               : octo::PrefsStore::InMemory());
-    octo::Session session(content, std::move(prefs), seed);
+    octo::Session session(content, std::move(prefs), seed, options.dataDirectory, options.ads);
     session.Start();
     if (options.script) {
         return RunScript(session, *options.script);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "ads/GAdsManager.h"
 #include "audio/AudioManager.h"
 #include "flow/Player.h"
 #include "flow/TutorialManager.h"
@@ -72,6 +73,11 @@ void GameController::GameStart() {
     SetScore(0, false, kWhite, false);
     spawner->patternSize = 6;
     spawner->DisalbeSelect(false);
+    // Ask for a rating only once adverts are known to arrive, while the player has not rated, and
+    // after more than five games ended.
+    if (GAdsManager::isActiveNetwork && !Player::isRate(prefs) && Player::LoseCount(prefs) > 5) {
+        UIController::ui->ShowRatePopup(false);
+    }
 }
 
 void GameController::StartDrawBlock() {
@@ -125,6 +131,7 @@ void GameController::Restart() {
     BoardController::board->ResetBoard();
     if (restartCount == 0) {
         restartCount = 3;
+        ShowFullAds();
     }
 }
 
@@ -154,6 +161,26 @@ void GameController::GameOver() {
             BoardController::board->AnimateGameOver();
         }
     });
+    ShowFullAds();
+}
+
+void GameController::ShowFullAds() {
+    if (GAdsManager::Ads != nullptr) {
+        GAdsManager::Ads->ShowFullAds();
+    }
+}
+
+void GameController::OnApplicationQuit() {
+    KeepLostBest();
+    if (GAdsManager::Ads != nullptr) {
+        GAdsManager::Ads->LogQuit(loseOrRestart, Score, Player::HighScore(GetWorld().Prefs()));
+    }
+}
+
+void GameController::Policy() {
+    if (GAdsManager::Ads != nullptr) {
+        GAdsManager::Ads->Policy();
+    }
 }
 
 void GameController::GameOverCheck() {

@@ -43,7 +43,7 @@ public:
     void Awake() override { controller = this; }
     void OnDestroy() override;
     void OnApplicationFocus(bool hasFocus) override;
-    void OnApplicationQuit() override { KeepLostBest(); }
+    void OnApplicationQuit() override;
 
     void GamePlaySetup();
     void GameStart();
@@ -57,6 +57,8 @@ public:
     bool BlockMoveableCheck();
     void ClearSpawner();
     void SaveGame();
+    // Opens the privacy-policy page.
+    void Policy();
 
     void OnMouseDown(Vector3 position) override;
     void OnMouse(Vector3 position, Vector2 delta, float dttime) override;
@@ -92,6 +94,8 @@ private:
     void CheckSameResultToCancel();
     void ReleaseHighlights();
     void KeepLostBest();
+    // An interstitial, if the ads manager lets one through now.
+    void ShowFullAds();
     void EndTurns();
     PendingTurn* FindTurn(std::uint64_t id);
     std::vector<MatchResult> TakeResultList();

@@ -50,7 +50,8 @@ void InputModule::OnDestroy() {
 
 void InputModule::Update() {
     const Input& input = GetWorld().Service<Input>();
-    if (mousestate != MouseState::BLOCK && input.touchCount() > 0) {
+    // What covers the game takes its touches: the game follows none of them.
+    if (mousestate != MouseState::BLOCK && !input.Covered() && input.touchCount() > 0) {
         touch = input.GetTouch(0);
         FollowTouch();
     }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/RateUs.h"
 #include "flow/GameController.h"
 #include "flow/Player.h"
 #include "pieces/BlockSpawner.h"

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "ads/SettingsContent.h"
 #include "audio/myClip.h"
 #include "rules/Patterns.h"
 #include "scenes/SceneContent.h"
@@ -16,6 +17,7 @@ struct GameContent {
     Patterns patterns;
     SceneContent scene;
     std::vector<myClip> clips;
+    SettingsContent settings;
 
     // ContentError naming the file and the entry when anything is missing or malformed. The sound
     // files are read from the streaming assets' Audios folder.

@@ -1,6 +1,10 @@
 #include <array>
 #include <string>
 
+#include "ads/GAdsManager.h"
+#include "ads/RateUs.h"
+#include "ads/SettingsContent.h"
+#include "ads/StarButton.h"
 #include "audio/AudioManager.h"
 #include "flow/GameController.h"
 #include "flow/TutorialManager.h"
@@ -18,6 +22,7 @@
 #include "platform/render/Text3D.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiButton.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 #include "presentation/ButtonGameObject.h"
 #include "presentation/FXManager.h"
@@ -284,6 +289,43 @@ void BuildToggles(MainScene& s) {
     });
 }
 
+// The ads manager outlives the scene; a second one made by a later load removes itself at once.
+void BuildAds(MainScene& s) {
+    GAdsManager& manager = s.world.CreateObject("GAdsManager").AddComponent<GAdsManager>();
+    ApplySettings(manager, s.content.settings);
+}
+
+// The rate-us popup at place 8: five stars, a thank-you panel and a close control; and the
+// privacy-policy control on the gameplay screen.
+void BuildRatePopup(MainScene& s) {
+    World& world = s.world;
+    SceneObject& popup = s.screens[UIController::kRatePopup]->Object();
+    RateUs& rate = popup.AddComponent<RateUs>();
+    SceneObject& stars = Child(world, "stars", popup);
+    stars.AddComponent<RectTransform>().raycastTarget = false;
+    rate.stars = &stars;
+    for (int i = 1; i <= RateUs::kStarCount; ++i) {
+        SceneObject& star = Child(world, "star " + std::to_string(i), stars);
+        AddButton(star, {0.2f + 0.15f * static_cast<float>(i - 1), 0.55f}, {64, 64},
+                  [&rate, i] { rate.StarClick(i); });
+        rate.startImage[static_cast<std::size_t>(i - 1)] = &star.AddComponent<UiImage>();
+        StarButton& hover = star.AddComponent<StarButton>();
+        hover.rate = &rate;
+        hover.index = i;
+    }
+    SceneObject& thanks = Child(world, "thanks", popup);
+    thanks.AddComponent<RectTransform>().raycastTarget = false;
+    thanks.AddComponent<UiText>().text = "Thank you!";
+    thanks.SetActive(false);
+    rate.thanks = &thanks;
+    AddButton(Child(world, "rate close", popup), {0.85f, 0.7f}, {56, 56}, [&rate] { rate.Close(); });
+    rate.UpdateStarColor(0);
+
+    GameController* game = s.game;
+    AddButton(Child(world, "policy button", s.screens[UIController::kGameplayPanel]->Object(), {-3.4f, 0, 0}),
+              {0.12f, 0.94f}, {72, 72}, [game] { game->Policy(); });
+}
+
 void BuildOverlay(MainScene& s) {
     SceneObject& overlay = s.world.CreateObject("Loading2");
     UiText& text = overlay.AddComponent<UiText>();
@@ -306,6 +348,8 @@ void BuildMainScene(World& world, GameContent& content) {
     BuildScreens(s);
     BuildAudio(s);
     BuildToggles(s);
+    BuildAds(s);
+    BuildRatePopup(s);
     BuildOverlay(s);
 }
 

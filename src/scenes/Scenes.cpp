@@ -15,7 +15,8 @@ GameContent GameContent::Load(const std::filesystem::path& assetsDirectory,
                               const std::filesystem::path& streamingAssetsDirectory) {
     return {Patterns::Load(assetsDirectory / "patterns.json"),
             SceneContent::Load(assetsDirectory / "scene.json"),
-            LoadClipTable(assetsDirectory / "clips.json", streamingAssetsDirectory / "Audios")};
+            LoadClipTable(assetsDirectory / "clips.json", streamingAssetsDirectory / "Audios"),
+            SettingsContent::Load(assetsDirectory / "settings.json")};
 }
 
 void RegisterScenes(World& world, GameContent& content) {

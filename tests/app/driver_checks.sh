@@ -25,6 +25,20 @@ err=$(printf 'frames 1\nfly away\n' | "$game" --headless --data-dir "$data" --sc
 [ $? -ne 0 ] || fail "a bad line must fail the run"
 echo "$err" | grep -q 'line 2' || fail "the error names no line: $err"
 
+# Adverts: three restarts request one interstitial (the third), and the quit event counts the run.
+ads=$(mktemp -d)
+echo '{"ints":{"1st-":1}}' > "$ads/prefs.json"
+out=$(printf 'wait 6\ntap restart button\nwait 1\ntap restart button\nwait 1\ndump\ntap restart button\nwait 1\ndump\nquit\n' |
+      "$game" --headless --ads house --seed 1 --data-dir "$ads" --script -) || fail "ads script exited with $?"
+[ "$(echo "$out" | sed -n 1p | grep -o '"interstitialsShown":[0-9]*')" = '"interstitialsShown":0' ] ||
+    fail "two restarts showed an interstitial: $out"
+[ "$(echo "$out" | sed -n 2p | grep -o '"interstitialsShown":[0-9]*')" = '"interstitialsShown":1' ] ||
+    fail "the third restart showed no interstitial: $out"
+tail -n 1 "$ads/analytics.jsonl" | grep -q '"event":"QuitGame","parameters":\[{"name":"LoseCount","integer":3}' ||
+    fail "no QuitGame with the run's three restarts: $(cat "$ads/analytics.jsonl")"
+rm -rf "$ads"
+
 # An unknown option is refused.
 "$game" --headless --wings >/dev/null 2>&1 && fail "an unknown option must be refused"
+"$game" --headless --ads sometimes >/dev/null 2>&1 && fail "an unknown ads mode must be refused"
 echo "driver checks passed"

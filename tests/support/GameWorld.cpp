@@ -24,6 +24,10 @@ GameWorld::GameWorld(std::uint64_t seed, std::string storedText)
 
 void GameWorld::StartGame() {
     session.Start();
+    WaitForPlay();
+}
+
+void GameWorld::WaitForPlay() {
     RunUntil([] {
         const GameController* game = GameController::controller;
         return game != nullptr && game->core != nullptr && game->IsSettled() &&

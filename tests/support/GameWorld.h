@@ -26,6 +26,8 @@ public:
 
     // Runs from the loading scene until the first game can be played.
     void StartGame();
+    // Runs until a game can be played, from wherever the session is.
+    void WaitForPlay();
     void Frames(int count) { session.backend.RunFrames(count); }
     void Seconds(float seconds) { session.backend.RunSeconds(seconds); }
     // Runs frame by frame until the condition holds or the time is up; whether it holds.

@@ -210,6 +210,13 @@ void Input::RoutePointer() {
     if (pressed_ != nullptr && (pressed_->IsDestroyed() || !pressed_->ActiveInHierarchy())) {
         pressed_ = nullptr;
     }
+    if (covered_) {
+        pointerFinger_.reset();
+        if (SceneObject* pressed = std::exchange(pressed_, nullptr)) {
+            Tell(*pressed, &Component::OnPointerCancel);
+        }
+        return;
+    }
     if (fingers_.empty()) {
         return;
     }

@@ -55,6 +55,12 @@ public:
     Touch GetTouch(int index) const;
     bool BackKeyDown() const;
 
+    // While the platform covers the game (a full-screen ad), the first touch reaches the interface
+    // only, where the cover takes it: no collider is pressed, and one pressed before the cover came
+    // hears a cancel. Touches are still read, for the interface.
+    void SetCovered(bool covered) { covered_ = covered; }
+    bool Covered() const { return covered_; }
+
     void BeginFrame() override;
 
     // A collider can be pressed from the moment it wakes until it is destroyed; a press finds the
@@ -96,6 +102,7 @@ private:
     // The finger whose press was routed, and the object it pressed, until that finger lifts.
     std::optional<int> pointerFinger_;
     SceneObject* pressed_ = nullptr;
+    bool covered_ = false;
 };
 
 }  // namespace octo

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "platform/ads/AdNetworkSettings.h"
+#include "platform/ads/AdSdk.h"
+
+namespace octo {
+
+class GAdsManager;
+class World;
+
+struct AdUnitIds {
+    std::string banner;
+    std::string interstitial;
+    // Empty: no rewarded video is set up.
+    std::string rewarded;
+};
+
+// The game's settings (assets/settings.json): the ad unit ids, the banner's position, the local ad
+// network's answers, the privacy-policy address and the application identifier.
+struct SettingsContent {
+    std::string applicationIdentifier;
+    std::string privacyPolicy;
+    AdUnitIds android;
+    AdUnitIds ios;
+    AdPosition bannerPosition = AdPosition::Bottom;
+    AdNetworkSettings adNetwork;
+
+    // ContentError naming the file and the entry when anything is missing or malformed.
+    static SettingsContent Load(const std::filesystem::path& file);
+};
+
+// The application identifier and the ad network's settings, before any ad is requested.
+void ApplySettings(World& world, const SettingsContent& settings);
+// The ids, the banner position and the privacy page, as the scene sets the manager's fields.
+void ApplySettings(GAdsManager& manager, const SettingsContent& settings);
+
+}  // namespace octo

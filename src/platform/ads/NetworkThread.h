@@ -1,0 +1,51 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace octo {
+
+// The thread an ad network raises its events on, as a phone's advertising SDK does. The frame thread
+// hands it a batch of notices and waits until every one has been raised, so that what the handlers
+// did is done before the frame goes on, in every run at the same point of the game.
+//
+// That wait is on purpose no synchronisation: the frame thread watches the count of raised batches
+// with relaxed reads, so nothing the handlers did happens-before the rest of the frame by way of it. A
+// handler must hand on what it does through something made for crossing threads (atomic flags, the
+// frame queue), and a thread checker reports one that touches the frame thread's data instead.
+// Synchronize orders everything raised so far before the caller's next step, for taking down what the
+// handlers reach.
+class NetworkThread {
+public:
+    using Notice = std::function<void()>;
+
+    NetworkThread();
+    ~NetworkThread();
+    NetworkThread(const NetworkThread&) = delete;
+    NetworkThread& operator=(const NetworkThread&) = delete;
+
+    // Returns once every notice has been raised on the network's thread, in order.
+    void Deliver(std::vector<Notice> batch);
+    void Synchronize() const;
+    std::thread::id Id() const { return thread_.get_id(); }
+
+private:
+    void Run();
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::vector<Notice> batch_;
+    std::uint64_t handed_ = 0;
+    std::uint64_t taken_ = 0;
+    bool stopping_ = false;
+    std::atomic<std::uint64_t> raised_{0};
+    // Last, so that it starts once everything above exists and is joined before any of it ends.
+    std::thread thread_;
+};
+
+}  // namespace octo

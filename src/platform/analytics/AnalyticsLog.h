@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "platform/analytics/AnalyticsRecord.h"
+
+namespace octo {
+
+// Where analytics records go.
+class AnalyticsLog {
+public:
+    virtual ~AnalyticsLog() = default;
+    virtual void Append(const AnalyticsRecord& record) = 0;
+};
+
+// Keeps the records for whoever asks: tests, and runs that keep no files.
+class MemoryAnalyticsLog : public AnalyticsLog {
+public:
+    void Append(const AnalyticsRecord& record) override { records_.push_back(record); }
+    const std::vector<AnalyticsRecord>& Records() const { return records_; }
+
+private:
+    std::vector<AnalyticsRecord> records_;
+};
+
+// Appends one JSON line a record (ToJsonLine) to a file, flushed at once: analytics is fire and forget,
+// and a run that ends abruptly keeps every line written before. A file that cannot be written is
+// reported once and the records are dropped; the game goes on.
+class FileAnalyticsLog : public AnalyticsLog {
+public:
+    static constexpr const char* kFileName = "analytics.jsonl";
+
+    explicit FileAnalyticsLog(std::filesystem::path file);
+
+    void Append(const AnalyticsRecord& record) override;
+
+private:
+    std::filesystem::path file_;
+    std::ofstream stream_;
+    bool reported_ = false;
+};
+
+}  // namespace octo

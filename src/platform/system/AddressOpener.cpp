@@ -1,0 +1,95 @@
+#include "platform/system/AddressOpener.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "platform/core/Log.h"
+
+extern char** environ;
+
+namespace octo {
+namespace {
+
+constexpr std::array<std::string_view, 3> kSchemes = {"market:", "https:", "http:"};
+
+bool IsControl(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+}
+
+// Quoted and with control characters shown as '?', so that a refused address cannot forge log lines.
+std::string Printable(std::string_view address) {
+    std::string text = "\"";
+    for (const char c : address) {
+        text += IsControl(c) ? '?' : c;
+    }
+    return text + "\"";
+}
+
+}  // namespace
+
+AddressOpener::~AddressOpener() {
+    ReapEnded();
+}
+
+bool AddressOpener::IsAllowed(std::string_view address) {
+    const bool knownScheme = std::ranges::any_of(kSchemes, [address](std::string_view scheme) {
+        return address.size() > scheme.size() && address.starts_with(scheme);
+    });
+    return knownScheme && std::ranges::none_of(address, [](char c) { return IsControl(c) || c == ' '; });
+}
+
+std::vector<std::string> AddressOpener::ArgumentVector(const std::vector<std::string>& opener,
+                                                       std::string_view address) {
+    std::vector<std::string> arguments = opener;
+    arguments.emplace_back(address);
+    return arguments;
+}
+
+bool AddressOpener::Open(std::string_view address) {
+    if (!IsAllowed(address)) {
+        Log::Error("refused to open " + Printable(address) +
+                   ": only market:, https: and http: addresses open");
+        return false;
+    }
+    if (!launching_) {
+        recorded_.emplace_back(address);
+        return true;
+    }
+    return Launch(ArgumentVector(opener_, address));
+}
+
+bool AddressOpener::Launch(const std::vector<std::string>& arguments) {
+    ReapEnded();
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    const int failed = posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ);
+    if (failed != 0) {
+        Log::Error("cannot start " + arguments[0] + " to open an address: " + std::strerror(failed));
+        return false;
+    }
+    running_.push_back(child);
+    return true;
+}
+
+// The opener hands the address on and ends; its exit is collected so that it leaves no zombie.
+void AddressOpener::ReapEnded() {
+    std::erase_if(running_, [](pid_t child) { return waitpid(child, nullptr, WNOHANG) != 0; });
+}
+
+void AddressOpener::WaitForOpeners() {
+    for (const pid_t child : running_) {
+        waitpid(child, nullptr, 0);
+    }
+    running_.clear();
+}
+
+}  // namespace octo

@@ -1,0 +1,111 @@
+#include "ads/SettingsContent.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "ads/AdsKit.h"
+#include "platform/audio/AudioTestKit.h"
+#include "platform/core/Content.h"
+#include "platform/system/Application.h"
+
+namespace octo {
+namespace {
+
+using ::testing::HasSubstr;
+
+std::filesystem::path ShippedFile() {
+    return std::filesystem::path(OCTO_ASSETS_DIR) / "settings.json";
+}
+
+TEST(SettingsContent, TheShippedSettingsUseLocalIdsAndTheGamesOwnAddresses) {
+    const SettingsContent settings = SettingsContent::Load(ShippedFile());
+    EXPECT_EQ(settings.applicationIdentifier, "com.octoblock.game");
+    EXPECT_EQ(settings.privacyPolicy, "https://octoblock.example/privacy");
+    EXPECT_EQ(settings.android.banner, "local/android/banner");
+    EXPECT_EQ(settings.android.interstitial, "local/android/interstitial");
+    EXPECT_EQ(settings.android.rewarded, "local/android/rewarded");
+    EXPECT_EQ(settings.ios.banner, "local/ios/banner");
+    EXPECT_EQ(settings.bannerPosition, AdPosition::Bottom);
+    EXPECT_EQ(settings.adNetwork.mode, AdNetworkMode::House);
+    EXPECT_EQ(settings.adNetwork.fillRate, 1);
+    EXPECT_EQ(settings.adNetwork.latencySeconds, 0.5f);
+}
+
+TEST(SettingsContent, AppliedTheySetTheWorldsIdentifierTheNetworkAndTheManagersFields) {
+    test::AdsWorld w;
+    const SettingsContent& settings = w.settings;
+    EXPECT_EQ(w.t.world.Service<Application>().identifier, settings.applicationIdentifier);
+    EXPECT_EQ(w.Network().Settings().latencySeconds, settings.adNetwork.latencySeconds);
+    const GAdsManager& manager = w.AddManager();
+    EXPECT_EQ(manager.AndroidBannerId, settings.android.banner);
+    EXPECT_EQ(manager.AndroidIntersttitialId, settings.android.interstitial);
+    EXPECT_EQ(manager.AndroidVideoRewardId, settings.android.rewarded);
+    EXPECT_EQ(manager.IOSVideoRewardId, settings.ios.rewarded);
+    EXPECT_EQ(manager.BannerPosition, settings.bannerPosition);
+    EXPECT_EQ(manager.privacyPolicy, settings.privacyPolicy);
+}
+
+struct BrokenCase {
+    std::string name;
+    std::function<void(nlohmann::json&)> change;
+    std::string message;
+};
+
+class SettingsContentBroken : public ::testing::TestWithParam<BrokenCase> {};
+
+// Each mistake names the file, the entry and what is wrong with it.
+TEST_P(SettingsContentBroken, StopsWithAMessageNamingTheEntry) {
+    std::ifstream in(ShippedFile());
+    nlohmann::json document = nlohmann::json::parse(in);
+    GetParam().change(document);
+    test::TempFolder folder;
+    const std::filesystem::path file = folder.Path() / "settings.json";
+    std::ofstream(file) << document.dump();
+    try {
+        SettingsContent::Load(file);
+        FAIL() << "loaded";
+    } catch (const ContentError& error) {
+        EXPECT_THAT(error.what(), HasSubstr(file.string() + ": " + GetParam().message));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SettingsContentBroken,
+    ::testing::Values(
+        BrokenCase{"NoIdentifier", [](nlohmann::json& d) { d.erase("applicationIdentifier"); },
+                   "applicationIdentifier: is missing"},
+        BrokenCase{"IdentifierOfOnePart", [](nlohmann::json& d) { d["applicationIdentifier"] = "octoblock"; },
+                   "applicationIdentifier: expected an application identifier of two parts or more"},
+        BrokenCase{"IdentifierWithAnEmptyPart",
+                   [](nlohmann::json& d) { d["applicationIdentifier"] = "com..game"; },
+                   "applicationIdentifier: expected an application identifier such as"},
+        BrokenCase{"IdentifierThatWouldChangeTheAddress",
+                   [](nlohmann::json& d) { d["applicationIdentifier"] = "com.game&x=1"; },
+                   "applicationIdentifier: expected an application identifier such as"},
+        BrokenCase{"PlainHttpPolicy",
+                   [](nlohmann::json& d) { d["privacyPolicy"] = "http://octoblock.example/privacy"; },
+                   "privacyPolicy: expected an https: address"},
+        BrokenCase{"ScriptPolicy", [](nlohmann::json& d) { d["privacyPolicy"] = "javascript:alert(1)"; },
+                   "privacyPolicy: expected an https: address"},
+        BrokenCase{"NoRewardedId", [](nlohmann::json& d) { d["ads"]["android"].erase("rewarded"); },
+                   "ads.android.rewarded: is missing"},
+        BrokenCase{"NumberForAnId", [](nlohmann::json& d) { d["ads"]["ios"]["banner"] = 7; },
+                   "ads.ios.banner: expected a string, found 7"},
+        BrokenCase{"UnknownPosition", [](nlohmann::json& d) { d["ads"]["bannerPosition"] = "middle"; },
+                   "ads.bannerPosition: expected top, bottom"},
+        BrokenCase{"UnknownMode", [](nlohmann::json& d) { d["adNetwork"]["mode"] = "sometimes"; },
+                   "adNetwork.mode: expected house, none or fail"},
+        BrokenCase{"FillRateAboveOne", [](nlohmann::json& d) { d["adNetwork"]["fillRate"] = 1.5; },
+                   "adNetwork.fillRate: expected a share from 0 to 1"},
+        BrokenCase{"NegativeLatency", [](nlohmann::json& d) { d["adNetwork"]["latencySeconds"] = -1; },
+                   "adNetwork.latencySeconds: expected seconds from 0 to 60"}),
+    test::CaseName());
+
+}  // namespace
+}  // namespace octo

@@ -1,0 +1,119 @@
+#include "platform/analytics/Analytics.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/audio/AudioTestKit.h"
+#include "platform/core/Log.h"
+#include "platform/system/LocalClock.h"
+#include "support/TestWorld.h"
+
+namespace octo {
+namespace {
+
+using ::testing::ElementsAre;
+
+std::vector<std::string> LinesOf(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+struct AnalyticsTest : ::testing::Test {
+    test::TestWorld t;
+    Analytics& analytics = t.world.Service<Analytics>();
+};
+
+TEST_F(AnalyticsTest, RecordsAreStampedWithTheLocalTimeAndKeepTheirParametersInOrder) {
+    t.Seconds(2);
+    analytics.SetUserProperty("OS", "Linux 6.1");
+    analytics.LogEvent("QuitGame",
+                       {{"LoseCount", std::int64_t{3}}, {"score", std::int64_t{120}}, {"HiScore", "x"}});
+    const auto& records = dynamic_cast<const MemoryAnalyticsLog&>(analytics.Destination()).Records();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].kind, AnalyticsRecord::Kind::UserProperty);
+    EXPECT_EQ(records[0].value, "Linux 6.1");
+    EXPECT_EQ(records[1].time, t.world.Service<LocalClock>().Now());
+    EXPECT_THAT(records[1].parameters, ElementsAre(AnalyticsParameter{"LoseCount", std::int64_t{3}},
+                                                   AnalyticsParameter{"score", std::int64_t{120}},
+                                                   AnalyticsParameter{"HiScore", "x"}));
+}
+
+struct LineCase {
+    std::string name;
+    AnalyticsRecord record;
+    std::string line;
+};
+
+class AnalyticsLine : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(AnalyticsLine, IsOneObjectWithTheTimeTheNameAndTheTypedParametersInOrder) {
+    EXPECT_EQ(ToJsonLine(GetParam().record), GetParam().line);
+}
+
+const LocalDateTime kAt = LocalClock::kSimulatedStart + std::chrono::milliseconds{41500};
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AnalyticsLine,
+    ::testing::Values(
+        LineCase{
+            "Event",
+            {kAt,
+             AnalyticsRecord::Kind::Event,
+             "Rate",
+             {{"RateClick", "True"}, {"LoseCount", std::int64_t{6}}, {"Stars", std::int64_t{5000000000}}},
+             {}},
+            R"({"time":"2024-06-01T09:00:41.500","event":"Rate","parameters":[{"name":"RateClick","text":"True"},)"
+            R"({"name":"LoseCount","integer":6},{"name":"Stars","integer":5000000000}]})"},
+        LineCase{"EventWithoutParameters",
+                 {kAt, AnalyticsRecord::Kind::Event, "Start", {}, {}},
+                 R"({"time":"2024-06-01T09:00:41.500","event":"Start","parameters":[]})"},
+        LineCase{"UserProperty",
+                 {kAt, AnalyticsRecord::Kind::UserProperty, "OS", {}, "Linux 6.1 (x86_64)"},
+                 R"j({"time":"2024-06-01T09:00:41.500","userProperty":"OS","value":"Linux 6.1 (x86_64)"})j"},
+        LineCase{"TextThatWouldBreakTheLine",
+                 {kAt, AnalyticsRecord::Kind::UserProperty, "OS", {}, "a\n\"b\"\xff"},
+                 R"({"time":"2024-06-01T09:00:41.500","userProperty":"OS","value":"a\n\"b\")"
+                 "\xef\xbf\xbd\"}"}),
+    test::CaseName());
+
+// The file grows by one line a record and keeps what earlier runs wrote.
+TEST_F(AnalyticsTest, TheFileLogAppendsOneLineARecord) {
+    test::TempFolder folder;
+    const std::filesystem::path file = folder.Path() / FileAnalyticsLog::kFileName;
+    std::ofstream(file) << "{\"earlier\":true}\n";
+    analytics.SetLog(std::make_unique<FileAnalyticsLog>(file));
+    analytics.SetUserProperty("OS", "Linux");
+    analytics.LogEvent("QuitGame", {{"score", std::int64_t{7}}});
+    const std::vector<std::string> lines = LinesOf(file);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "{\"earlier\":true}");
+    EXPECT_EQ(nlohmann::json::parse(lines[1])["userProperty"], "OS");
+    EXPECT_EQ(nlohmann::json::parse(lines[2])["parameters"][0]["integer"], 7);
+}
+
+TEST_F(AnalyticsTest, AFileThatCannotBeWrittenIsReportedOnceAndTheGameGoesOn) {
+    test::TempFolder folder;
+    LogCapture log;
+    // A file stands where the log's folder would have to be.
+    std::ofstream(folder.Path() / "blocked") << "not a folder";
+    analytics.SetLog(
+        std::make_unique<FileAnalyticsLog>(folder.Path() / "blocked" / FileAnalyticsLog::kFileName));
+    analytics.LogEvent("QuitGame", {});
+    analytics.LogEvent("QuitGame", {});
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_THAT(log.Lines()[0].text, ::testing::HasSubstr("analytics: cannot write"));
+}
+
+}  // namespace
+}  // namespace octo

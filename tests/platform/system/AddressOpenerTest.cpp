@@ -1,0 +1,102 @@
+#include "platform/system/AddressOpener.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioTestKit.h"
+#include "platform/core/Log.h"
+#include "support/TestWorld.h"
+
+namespace octo {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+struct AddressCase {
+    std::string name;
+    std::string address;
+};
+
+class AddressOpenerRefuses : public ::testing::TestWithParam<AddressCase> {};
+
+// Only the game's own kinds of address open: nothing that starts a program, reads a file or could be
+// taken for an option of the opener.
+TEST_P(AddressOpenerRefuses, AnAddressOfAnotherKindWithALogLine) {
+    test::TestWorld t;
+    LogCapture log;
+    AddressOpener& opener = t.world.Service<AddressOpener>();
+    EXPECT_FALSE(opener.Open(GetParam().address));
+    EXPECT_THAT(opener.Recorded(), IsEmpty());
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
+    EXPECT_THAT(log.Lines()[0].text, ::testing::HasSubstr("refused to open"));
+    EXPECT_EQ(log.Lines()[0].text.find('\n'), std::string::npos) << "the log line stays one line";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AddressOpenerRefuses,
+                         ::testing::Values(AddressCase{"File", "file:///etc/passwd"},
+                                           AddressCase{"Script", "javascript:alert(1)"},
+                                           AddressCase{"Ftp", "ftp://octoblock.example/"},
+                                           AddressCase{"NoScheme", "octoblock.example"},
+                                           AddressCase{"AnOption", "--help"}, AddressCase{"Empty", ""},
+                                           AddressCase{"SchemeAlone", "https:"},
+                                           AddressCase{"LeadingSpace", " https://octoblock.example"},
+                                           AddressCase{"UpperCase", "HTTPS://octoblock.example"},
+                                           AddressCase{"WithALineBreak", "https://a.example/\nerror: forged"},
+                                           AddressCase{"WithASpace", "https://a.example/ b"}),
+                         test::CaseName());
+
+// Headless, the addresses that would open are kept in order instead.
+TEST(AddressOpener, HeadlessItRecordsTheAddressesOfTheGamesKinds) {
+    test::TestWorld t;
+    AddressOpener& opener = t.world.Service<AddressOpener>();
+    EXPECT_TRUE(opener.Open("market://details?id=com.octoblock.game"));
+    EXPECT_TRUE(opener.Open("https://octoblock.example/privacy"));
+    EXPECT_TRUE(opener.Open("http://octoblock.example/?a=1&b=$(x);y"));
+    EXPECT_THAT(opener.Recorded(),
+                ElementsAre("market://details?id=com.octoblock.game", "https://octoblock.example/privacy",
+                            "http://octoblock.example/?a=1&b=$(x);y"));
+}
+
+TEST(AddressOpener, TheAddressIsOneArgumentAfterTheOpenersOwn) {
+    const std::string address = "https://octoblock.example/?q=1;rm -rf ~&x=`id`";
+    EXPECT_THAT(AddressOpener::ArgumentVector({AddressOpener::kSystemOpener}, address),
+                ElementsAre("xdg-open", address));
+}
+
+// Started for real through an opener that makes a file named after its last argument: the file's name
+// is the address letter for letter, and nothing in it ran as a command, as it would through a shell.
+TEST(AddressOpener, LaunchingHandsTheAddressOnWithoutAShell) {
+    test::TempFolder folder;
+    test::TestWorld t;
+    AddressOpener& opener = t.world.Service<AddressOpener>();
+    opener.SetLaunching(true);
+    opener.SetOpener({"env", "-C", folder.Path().string(), "touch"});
+    const std::string address = "https:a;touch${IFS}b&&touch$IFS'c'|touch`echo`d$(touch)e";
+    ASSERT_TRUE(opener.Open(address));
+    opener.WaitForOpeners();
+    std::vector<std::string> made;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+        made.push_back(entry.path().filename().string());
+    }
+    EXPECT_THAT(made, ElementsAre(address));
+    EXPECT_THAT(opener.Recorded(), IsEmpty());
+}
+
+TEST(AddressOpener, AnOpenerThatCannotStartIsReported) {
+    test::TestWorld t;
+    LogCapture log;
+    AddressOpener& opener = t.world.Service<AddressOpener>();
+    opener.SetLaunching(true);
+    opener.SetOpener({"/nonexistent/octoblock-opener"});
+    EXPECT_FALSE(opener.Open("https://octoblock.example/"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot start /nonexistent/octoblock-opener"));
+}
+
+}  // namespace
+}  // namespace octo
