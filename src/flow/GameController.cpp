@@ -39,18 +39,8 @@ void GameController::OnApplicationFocus(bool hasFocus) {
     if (selectedBlock != nullptr) {
         selectedBlock->LetGo();
     }
-    KeepLostBest();
     if (Score + PendingPoints() > 0) {
         SaveGame();
-    }
-}
-
-// Between a game over and its panel the saved game is already cleared: leaving then must not lose a
-// new best.
-void GameController::KeepLostBest() {
-    PrefsStore& prefs = GetWorld().Prefs();
-    if (isLose && Score > Player::HighScore(prefs)) {
-        Player::HighScore(prefs, Score);
     }
 }
 
@@ -171,7 +161,6 @@ void GameController::ShowFullAds() {
 }
 
 void GameController::OnApplicationQuit() {
-    KeepLostBest();
     if (GAdsManager::Ads != nullptr) {
         GAdsManager::Ads->LogQuit(loseOrRestart, Score, Player::HighScore(GetWorld().Prefs()));
     }

@@ -93,7 +93,6 @@ private:
     void CancelUpdateMatchColor();
     void CheckSameResultToCancel();
     void ReleaseHighlights();
-    void KeepLostBest();
     // An interstitial, if the ads manager lets one through now.
     void ShowFullAds();
     void EndTurns();
