@@ -23,7 +23,16 @@ std::string FloatText(float value) {
     return text.str();
 }
 
-std::vector<std::string> SplitTray(const std::string& text) {
+// The largest prefix a tray can draw from: the whole list, at most 12.
+float RateLimit(const BlockSpawner& spawner) {
+    const auto shapes =
+        spawner.patterns == nullptr ? kMaxRate : static_cast<float>(spawner.patterns->patterns.size());
+    return std::min(kMaxRate, shapes);
+}
+
+}  // namespace
+
+std::vector<std::string> Player::SplitTray(const std::string& text) {
     std::vector<std::string> parts;
     std::size_t start = 0;
     for (std::size_t bar = text.find('|'); bar != std::string::npos; bar = text.find('|', start)) {
@@ -33,15 +42,6 @@ std::vector<std::string> SplitTray(const std::string& text) {
     parts.push_back(text.substr(start));
     return parts;
 }
-
-// The largest prefix a tray can draw from: the whole list, at most 12.
-float RateLimit(const BlockSpawner& spawner) {
-    const auto shapes =
-        spawner.patterns == nullptr ? kMaxRate : static_cast<float>(spawner.patterns->patterns.size());
-    return std::min(kMaxRate, shapes);
-}
-
-}  // namespace
 
 int Player::Score(const PrefsStore& store) {
     return store.GetInt(KEY_SCORE, 0);

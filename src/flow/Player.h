@@ -58,6 +58,8 @@ public:
 
     // The board text of a grid, as SaveBoard stores it.
     static std::string BoardText(const std::vector<std::vector<Cell*>>& cells, Vector2Int size);
+    // The parts of a tray text split at every "|": one per slot and an empty one after the last.
+    static std::vector<std::string> SplitTray(const std::string& text);
     // The tray text of the slots, as SaveBlock stores it.
     static std::string TrayText(const std::vector<Block*>& blocks);
 };

@@ -53,10 +53,6 @@ void Cell::SetCubeTransparency(std::uint8_t value) {
     renderer->SetEnabled(value == kShown);
 }
 
-void Cell::SetCubeColor(const Material* material) {
-    renderer->SetMaterial(material);
-}
-
 void Cell::MoveToBoard() {
     BoardController& board = *BoardController::board;
     if (!isOnboard) {

@@ -47,7 +47,6 @@ public:
     void SetCubeTransparency(bool b);
     // Only 255 shows the cube: there is no partial transparency.
     void SetCubeTransparency(std::uint8_t value);
-    void SetCubeColor(const Material* material);
 
     // Stores the cell in the board at its coordinate and slides it there.
     void MoveToBoard();

@@ -38,14 +38,7 @@ inline std::string TrayOf(const std::string& left, const std::string& middle, co
 }
 
 inline std::vector<std::string> Entries(const std::string& tray) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (std::size_t bar = tray.find('|'); bar != std::string::npos; bar = tray.find('|', start)) {
-        parts.push_back(tray.substr(start, bar - start));
-        start = bar + 1;
-    }
-    parts.push_back(tray.substr(start));
-    return parts;
+    return Player::SplitTray(tray);
 }
 
 // A board with no room for a 3 by 3 square: every third column is full but for one square, so that
