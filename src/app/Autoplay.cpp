@@ -91,7 +91,7 @@ bool Autoplay::WaitUntil(bool (*ready)(), float limitSeconds) {
         if (ready()) {
             return true;
         }
-        session_->backend.RunFrames(1);
+        session_->frames->RunFrames(1);
     }
     return ready();
 }
@@ -132,7 +132,7 @@ bool Autoplay::PlayGame(int number, double& score) {
         const Move move = Choose();
         if (move.slot < 0) {
             // Nothing fits for the bot's rules; the game's own check ends the game.
-            session_->backend.RunFrames(1);
+            session_->frames->RunFrames(1);
             continue;
         }
         touch.Pick(move.slot);

@@ -7,10 +7,74 @@
 namespace octo {
 namespace {
 
+constexpr const char* kUsage =
+    "options: --headless, --seed N, --data-dir DIR, --script FILE|-, --autoplay, --games N, --ads MODE, "
+    "--size WxH, --fullscreen, --screenshot FILE, --frames N";
+
 template <class T>
 bool ReadNumber(std::string_view text, T& value) {
     auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
     return status == std::errc() && end == text.data() + text.size();
+}
+
+bool ReadSize(std::string_view text, int& width, int& height) {
+    const std::size_t x = text.find('x');
+    return x != std::string_view::npos && ReadNumber(text.substr(0, x), width) &&
+           ReadNumber(text.substr(x + 1), height) && width >= 64 && height >= 64 && width <= 16384 &&
+           height <= 16384;
+}
+
+bool TakesValue(std::string_view flag) {
+    for (const char* known :
+         {"--seed", "--games", "--data-dir", "--script", "--ads", "--size", "--screenshot", "--frames"}) {
+        if (flag == known) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// False, with a message, when the flag's value cannot be read.
+bool ReadValue(std::string_view flag, std::string_view text, Options& options, std::string& error) {
+    const std::string value(text);
+    if (flag == "--seed") {
+        std::uint64_t seed = 0;
+        if (!ReadNumber(text, seed)) {
+            error = "--seed takes a whole number, not " + value;
+            return false;
+        }
+        options.seed = seed;
+    } else if (flag == "--games") {
+        if (!ReadNumber(text, options.games) || options.games < 1) {
+            error = "--games takes a number of games of at least 1, not " + value;
+            return false;
+        }
+    } else if (flag == "--frames") {
+        int frames = 0;
+        if (!ReadNumber(text, frames) || frames < 1) {
+            error = "--frames takes a number of frames of at least 1, not " + value;
+            return false;
+        }
+        options.frames = frames;
+    } else if (flag == "--ads") {
+        options.ads = ParseAdNetworkMode(text);
+        if (!options.ads) {
+            error = "--ads takes house, none or fail, not " + value;
+            return false;
+        }
+    } else if (flag == "--size") {
+        if (!ReadSize(text, options.width, options.height)) {
+            error = "--size takes WIDTHxHEIGHT in points, each from 64 to 16384, not " + value;
+            return false;
+        }
+    } else if (flag == "--data-dir") {
+        options.dataDirectory = value;
+    } else if (flag == "--screenshot") {
+        options.screenshot = value;
+    } else {
+        options.script = value;
+    }
+    return true;
 }
 
 }  // namespace
@@ -27,52 +91,28 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string_view flag = argv[i];
-        auto value = [&]() -> std::optional<std::string_view> {
-            if (i + 1 >= argc) {
-                error = std::string(flag) + " needs a value";
-                return std::nullopt;
-            }
-            return std::string_view(argv[++i]);
-        };
         if (flag == "--headless") {
             options.headless = true;
         } else if (flag == "--autoplay") {
             options.autoplay = true;
-        } else if (flag == "--seed" || flag == "--games" || flag == "--data-dir" || flag == "--script" ||
-                   flag == "--ads") {
-            const std::optional<std::string_view> text = value();
-            if (!text) {
+        } else if (flag == "--fullscreen") {
+            options.fullscreen = true;
+        } else if (TakesValue(flag)) {
+            if (i + 1 >= argc) {
+                error = std::string(flag) + " needs a value";
                 return std::nullopt;
             }
-            if (flag == "--seed") {
-                std::uint64_t seed = 0;
-                if (!ReadNumber(*text, seed)) {
-                    error = "--seed takes a whole number, not " + std::string(*text);
-                    return std::nullopt;
-                }
-                options.seed = seed;
-            } else if (flag == "--games") {
-                if (!ReadNumber(*text, options.games) || options.games < 1) {
-                    error = "--games takes a number of games of at least 1, not " + std::string(*text);
-                    return std::nullopt;
-                }
-            } else if (flag == "--ads") {
-                options.ads = ParseAdNetworkMode(*text);
-                if (!options.ads) {
-                    error = "--ads takes house, none or fail, not " + std::string(*text);
-                    return std::nullopt;
-                }
-            } else if (flag == "--data-dir") {
-                options.dataDirectory = std::string(*text);
-            } else {
-                options.script = std::string(*text);
+            if (!ReadValue(flag, argv[++i], options, error)) {
+                return std::nullopt;
             }
         } else {
-            error = "unknown option " + std::string(flag) +
-                    " (options: --headless, --seed N, --data-dir DIR, --script FILE|-, --autoplay, --games "
-                    "N, --ads MODE)";
+            error = "unknown option " + std::string(flag) + " (" + kUsage + ")";
             return std::nullopt;
         }
+    }
+    if (options.headless && options.screenshot) {
+        error = "--screenshot needs the window: leave out --headless";
+        return std::nullopt;
     }
     if (!options.dataDirectory && !options.autoplay) {
         options.dataDirectory = DefaultDataDirectory();

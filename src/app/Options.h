@@ -22,6 +22,13 @@ struct Options {
     // How the local ad network answers; the settings' own mode when not given.
     std::optional<AdNetworkMode> ads;
     int games = 1;
+    // The window: its size in points, or the whole screen.
+    int width = 480;
+    int height = 854;
+    bool fullscreen = false;
+    // A picture of the window, taken after the script, or after `frames` frames without one.
+    std::optional<std::filesystem::path> screenshot;
+    std::optional<int> frames;
 
     // Nothing, with a message for the player, when the command line cannot be read.
     static std::optional<Options> Parse(int argc, char** argv, std::string& error);

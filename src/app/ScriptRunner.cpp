@@ -58,13 +58,13 @@ std::string ScriptRunner::RunLine(const std::string& line) {
         if (!number(1, seconds) || seconds < 0) {
             return "wait takes a number of seconds";
         }
-        session_->backend.RunSeconds(seconds);
+        session_->frames->RunSeconds(seconds);
     } else if (command == "frames" && arguments == 1) {
         int frames = 0;
         if (!number(1, frames) || frames < 0) {
             return "frames takes a number of frames";
         }
-        session_->backend.RunFrames(frames);
+        session_->frames->RunFrames(frames);
     } else if ((command == "press" || command == "move") && arguments == 2) {
         Vector2 pixel{};
         if (!number(1, pixel.x) || !number(2, pixel.y)) {
@@ -97,7 +97,7 @@ std::string ScriptRunner::RunLine(const std::string& line) {
         }
     } else if (command == "back" && arguments == 0) {
         session_->world.Service<Input>().PressBackKey();
-        session_->backend.RunFrames(1);
+        session_->frames->RunFrames(1);
     } else if (command == "focus" && arguments == 1 && (words[1] == "off" || words[1] == "on")) {
         session_->world.SetFocus(words[1] == "on");
     } else if (command == "quit" && arguments == 0) {

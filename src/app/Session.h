@@ -27,6 +27,8 @@ public:
 
     World world;
     HeadlessBackend backend;
+    // What scripts and the bot step the frames with: the headless back end unless a window draws them.
+    FrameRunner* frames = &backend;
     const std::uint64_t seed;
 };
 

@@ -19,7 +19,7 @@ constexpr float kBoardDepth = 10;
 }  // namespace
 
 void TouchPath::Frame() {
-    session_->backend.RunFrames(1);
+    session_->frames->RunFrames(1);
 }
 
 void TouchPath::Press(Vector2 pixel) {

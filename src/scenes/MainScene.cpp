@@ -17,11 +17,13 @@
 #include "platform/input/BoxCollider.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Light.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Text3D.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiButton.h"
+#include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 #include "presentation/ButtonGameObject.h"
@@ -64,6 +66,21 @@ SceneObject& Child(World& world, const std::string& name, SceneObject& parent, V
     return object;
 }
 
+// A surface that shows its colour as it is, whatever the lights: panels, marks, faces of controls.
+const Material* Flat(World& world, std::string name, Color color) {
+    Material& material = world.CreateMaterial(std::move(name), color);
+    material.lit = false;
+    return &material;
+}
+
+Renderer& AddShape(SceneObject& object, Mesh mesh, Vector3 size, const Material* material) {
+    Renderer& renderer = object.AddComponent<Renderer>();
+    renderer.mesh = mesh;
+    renderer.size = size;
+    renderer.SetMaterial(material);
+    return renderer;
+}
+
 Text3D& AddText(SceneObject& object, const Material* font, float size, Color color) {
     Text3D& text = object.AddComponent<Text3D>();
     text.fontMaterial = font;
@@ -94,6 +111,8 @@ void BuildTheme(MainScene& s) {
     }
     theme.cellPrefab = ObjectTemplate("cell", [](SceneObject& object) {
         Renderer& renderer = object.AddComponent<Renderer>();
+        // A little under a square, so that neighbouring cubes read as separate blocks.
+        renderer.size = {0.9f, 0.9f, 0.9f};
         object.AddComponent<Cell>().renderer = &renderer;
     });
     s.world.CreateObject("Pool").AddComponent<Pool>();
@@ -104,7 +123,16 @@ void BuildBoard(MainScene& s) {
     SceneObject& boardObject = s.world.CreateObject("Board");
     SceneObject& parent = Child(s.world, "board parent", boardObject, layout.boardPosition);
     SceneObject& root = Child(s.world, "Root", boardObject, layout.boardPosition + Vector3{0, 0, 0.6f});
-    root.AddComponent<Renderer>().SetMaterial(&s.world.CreateMaterial("board", layout.panel));
+    AddShape(root, Mesh::RoundedQuad, {8.3f, 8.3f, 1}, Flat(s.world, "board", layout.panel));
+    // The empty squares, faintly, so that the player sees where pieces can go.
+    const Material* slot = Flat(s.world, "slot", layout.slot);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            SceneObject& square = Child(s.world, "slot", root,
+                                        {static_cast<float>(x) - 3.5f, static_cast<float>(y) - 3.5f, -0.05f});
+            AddShape(square, Mesh::RoundedQuad, {0.9f, 0.9f, 1}, slot);
+        }
+    }
     s.board = &boardObject.AddComponent<BoardController>();
     s.board->boardArea = layout.boardArea;
     s.board->cellmargin = layout.boardMargin;
@@ -135,9 +163,9 @@ void BuildEffects(MainScene& s) {
     const SceneContent& layout = s.content.scene;
     SceneObject& fxObject = s.world.CreateObject("FX");
     FXManager& fx = fxObject.AddComponent<FXManager>();
-    const Material* highlight = &s.world.CreateMaterial("highlight", layout.highlight);
+    const Material* highlight = Flat(s.world, "highlight", layout.highlight);
     fx.roundPrefab = ObjectTemplate("line highlight", [highlight](SceneObject& object) {
-        object.AddComponent<Renderer>().SetMaterial(highlight);
+        AddShape(object, Mesh::Quad, Vector3::One(), highlight);
         object.SetLocalScale({8, 1, 1});
     });
     fx.materialText = {&s.world.CreateMaterial("score text", layout.text),
@@ -152,6 +180,7 @@ void BuildEffects(MainScene& s) {
         ParticleEmitter& burst =
             Child(s.world, std::string("burst ") + kColorNames[i], fxObject).AddComponent<ParticleEmitter>();
         burst.color = s.content.patterns.colors[i].ToColor();
+        burst.size = 0.22f;
     }
     for (std::size_t i = 0; i < kColorNames.size(); ++i) {
         fx.cubeExplosion[i] = fxObject.Children()[i]->GetComponent<ParticleEmitter>();
@@ -166,6 +195,16 @@ void AddButton(SceneObject& object, Vector2 anchor, Vector2 size, std::function<
     rect.anchor = anchor;
     rect.size = size;
     object.AddComponent<UiButton>().onClick.AddSceneListener(std::move(onClick));
+}
+
+// The look of a control: a rounded face and its label.
+void AddFace(SceneObject& object, Color face, std::string label, Color labelColor) {
+    UiImage& image = object.AddComponent<UiImage>();
+    image.color = face;
+    image.shape = ImageShape::RoundedRect;
+    UiText& text = object.AddComponent<UiText>();
+    text.text = std::move(label);
+    text.color = labelColor;
 }
 
 void BuildScreens(MainScene& s) {
@@ -188,23 +227,30 @@ void BuildScreens(MainScene& s) {
     }
     const Material* font = &s.world.CreateMaterial("font", layout.text);
     auto& top = s.screens[UIController::kTopBar]->Object();
-    s.ui->highScoreText = &AddText(Child(s.world, "high score", top), font, 0.8f, layout.text);
+    AddText(Child(s.world, "best label", top, {0, 0.1f, 0}), font, 3.2f, layout.dim).text = "BEST";
+    s.ui->highScoreText = &AddText(Child(s.world, "high score", top, {0, -0.48f, 0}), font, 5, layout.text);
     auto& gameplay = s.screens[UIController::kGameplayPanel]->Object();
-    s.ui->scoreText = &AddText(Child(s.world, "score", gameplay, {0, 14.8f, 0}), font, 1.2f, layout.text);
+    s.ui->scoreText = &AddText(Child(s.world, "score", gameplay, {0, 13.45f, 0}), font, 10, layout.text);
     GameController* game = s.game;
-    AddButton(Child(s.world, "restart button", gameplay, {3.4f, 0, 0}), {0.88f, 0.94f}, {72, 72},
-              [game] { game->Restart(); });
+    SceneObject& restart = Child(s.world, "restart button", gameplay, {3.4f, 0, 0});
+    AddButton(restart, {0.72f, 0.955f}, {150, 110}, [game] { game->Restart(); });
+    AddFace(restart, layout.control, "Restart", layout.text);
     // The play button belongs to the game-over panel: it goes when the panel goes.
     SceneObject& play = s.screens[UIController::kPlayButton]->Object();
     play.SetParent(&s.screens[UIController::kGameOverPanel]->Object(), false);
-    AddButton(play, {0.5f, 0.3f}, {200, 80}, [game] { game->GameStart(); });
+    AddButton(play, {0.5f, 0.3f}, {420, 150}, [game] { game->GameStart(); });
+    AddFace(play, layout.button, "Play", layout.text);
 
     UIObject& panel = *s.screens[UIController::kGameOverPanel];
+    AddShape(Child(s.world, "panel back", panel.Object(), {0, 0.35f, 0.1f}), Mesh::RoundedQuad,
+             {5.6f, 4.6f, 1}, Flat(s.world, "game over panel", layout.panel));
+    AddText(Child(s.world, "score label", panel.Object(), {0, 2.05f, 0}), font, 4, layout.dim).text = "SCORE";
+    AddText(Child(s.world, "best label", panel.Object(), {0, -0.05f, 0}), font, 4, layout.dim).text = "BEST";
     GameOver& gameOver = panel.Object().AddComponent<GameOver>();
     gameOver.textScore =
-        &AddText(Child(s.world, "final score", panel.Object(), {0, 1.2f, 0}), font, 1.4f, layout.text);
+        &AddText(Child(s.world, "final score", panel.Object(), {0, 1.1f, 0}), font, 12, layout.text);
     gameOver.textHiScore =
-        &AddText(Child(s.world, "final high score", panel.Object(), {0, -0.8f, 0}), font, 0.9f, layout.text);
+        &AddText(Child(s.world, "final high score", panel.Object(), {0, -0.85f, 0}), font, 8, layout.text);
     gameOver.playButton = &s.screens[UIController::kPlayButton]->Object();
     panel.OnStart.AddSceneListener([&gameOver] { gameOver.OnStart(); });
     panel.ShowComplete.AddSceneListener([&gameOver] { gameOver.Count(); });
@@ -217,7 +263,8 @@ void BuildGame(MainScene& s) {
     TutorialManager& tutorial = tutorialObject.AddComponent<TutorialManager>();
     tutorial.SetEnabled(false);
     SceneObject& hand = Child(s.world, "hand", tutorialObject, {0.5f, 0, -1.5f});
-    hand.AddComponent<Renderer>().SetMaterial(&s.world.CreateMaterial("hand", s.content.scene.hand));
+    // A fingertip that shows the player where to drag.
+    AddShape(hand, Mesh::Disc, {0.8f, 0.8f, 1}, Flat(s.world, "hand", s.content.scene.hand));
     hand.SetActive(false);
     tutorial.hand = &hand;
     s.game->tutorial = &tutorial;
@@ -229,18 +276,23 @@ void BuildAudio(MainScene& s) {
 }
 
 // An in-world push button with its On and Off faces; its clicks run `onClick`.
-ButtonGameObject& AddPushButton(World& world, SceneObject& object, const Material* face,
+// An in-world push button with its On and Off faces under a caption; its clicks run `onClick`.
+ButtonGameObject& AddPushButton(World& world, SceneObject& object, const char* caption, const Material* face,
                                 const Material* unlit) {
     BoxCollider& box = object.AddComponent<BoxCollider>();
-    box.size = {1, 1, 0.4f};
+    box.size = {1.1f, 1.1f, 0.4f};
     ButtonGameObject& button = object.AddComponent<ButtonGameObject>();
     button.Box = &box;
     button.fadeObject = &object;
     for (const char* name : {"On", "Off"}) {
-        Child(world, name, object)
-            .AddComponent<Renderer>()
-            .SetMaterial(std::string_view(name) == "On" ? face : unlit);
+        const bool on = std::string_view(name) == "On";
+        SceneObject& side = Child(world, name, object);
+        AddShape(side, Mesh::Disc, {0.95f, 0.95f, 1}, on ? face : unlit);
+        AddText(Child(world, "state", side, {0, 0, -0.01f}), nullptr, 3.2f,
+                on ? Color{0.1f, 0.1f, 0.16f, 1} : Color{1, 1, 1, 0.7f})
+            .text = on ? "ON" : "OFF";
     }
+    AddText(Child(world, "caption", object, {0, -0.8f, 0}), nullptr, 2.8f, {1, 1, 1, 0.85f}).text = caption;
     return button;
 }
 
@@ -248,11 +300,11 @@ ButtonGameObject& AddPushButton(World& world, SceneObject& object, const Materia
 // and the lamp are what the light setting switches.
 void BuildToggles(MainScene& s) {
     World& world = s.world;
-    const Material* face = &world.CreateMaterial("toggle on", s.content.scene.text);
-    const Material* unlit = &world.CreateMaterial("toggle off", s.content.scene.panel);
+    const Material* face = Flat(world, "toggle on", s.content.scene.text);
+    const Material* unlit = Flat(world, "toggle off", s.content.scene.panel);
 
     SceneObject& soundObject = Child(world, "sound button", s.screens[UIController::kTopElement3]->Object());
-    ButtonGameObject& soundPush = AddPushButton(world, soundObject, face, unlit);
+    ButtonGameObject& soundPush = AddPushButton(world, soundObject, "Sound", face, unlit);
     SoundButton& sound = soundObject.AddComponent<SoundButton>();
     sound.On = soundObject.FindChild("On");
     sound.Off = soundObject.FindChild("Off");
@@ -260,7 +312,7 @@ void BuildToggles(MainScene& s) {
     soundPush.OnClick.AddSceneListener([&sound] { sound.Refresh(); });
 
     SceneObject& lightObject = Child(world, "light button", s.screens[UIController::kTopElement4]->Object());
-    ButtonGameObject& lightPush = AddPushButton(world, lightObject, face, unlit);
+    ButtonGameObject& lightPush = AddPushButton(world, lightObject, "Light", face, unlit);
     LightButton& light = lightObject.AddComponent<LightButton>();
     light.On = lightObject.FindChild("On");
     light.Off = lightObject.FindChild("Off");
@@ -273,11 +325,15 @@ void BuildToggles(MainScene& s) {
     SceneObject& ground = world.CreateObject("ground");
     ground.SetLocalPosition({0, 0, 3});
     ground.SetLocalScale({30, 30, 1});
-    ground.AddComponent<Renderer>().SetMaterial(&groundMaterial);
+    AddShape(ground, Mesh::Quad, Vector3::One(), &groundMaterial);
     SceneObject& lightObjectRoot = world.CreateObject("Light");
     LightController& controller = lightObjectRoot.AddComponent<LightController>();
     controller.groundMaterial = &groundMaterial;
     controller.Lamp = &Child(world, "lamp", lightObjectRoot, {0, 9, -6});
+    // A warm lamp above the board: what lights the scene while the room light is off.
+    Light& lamp = controller.Lamp->AddComponent<Light>();
+    lamp.intensity = 1.6f;
+    lamp.range = 24;
 
     // The top elements come in with the top bar.
     UIObject& top = *s.screens[UIController::kTopBar];
@@ -301,29 +357,61 @@ void BuildRatePopup(MainScene& s) {
     World& world = s.world;
     SceneObject& popup = s.screens[UIController::kRatePopup]->Object();
     RateUs& rate = popup.AddComponent<RateUs>();
+    const SceneContent& layout = s.content.scene;
+    // The card the popup's controls sit on: made first, so that it is drawn beneath them.
+    SceneObject& card = Child(world, "rate card", popup);
+    RectTransform& cardRect = card.AddComponent<RectTransform>();
+    cardRect.anchor = {0.5f, 0.55f};
+    cardRect.size = {920, 600};
+    cardRect.raycastTarget = false;
+    UiImage& cardImage = card.AddComponent<UiImage>();
+    cardImage.color = layout.panel;
+    cardImage.shape = ImageShape::RoundedRect;
+    SceneObject& question = Child(world, "rate question", popup);
+    RectTransform& questionRect = question.AddComponent<RectTransform>();
+    questionRect.anchor = {0.5f, 0.64f};
+    questionRect.size = {780, 110};
+    questionRect.raycastTarget = false;
+    UiText& questionText = question.AddComponent<UiText>();
+    questionText.text = "Enjoying octoblock?";
+    questionText.color = layout.text;
     SceneObject& stars = Child(world, "stars", popup);
-    stars.AddComponent<RectTransform>().raycastTarget = false;
+    // Spans the whole reference screen, so that the stars' anchors are places on the screen.
+    RectTransform& starsRect = stars.AddComponent<RectTransform>();
+    starsRect.size = UiCanvas::kReferenceSize;
+    starsRect.raycastTarget = false;
     rate.stars = &stars;
     for (int i = 1; i <= RateUs::kStarCount; ++i) {
         SceneObject& star = Child(world, "star " + std::to_string(i), stars);
-        AddButton(star, {0.2f + 0.15f * static_cast<float>(i - 1), 0.55f}, {64, 64},
+        AddButton(star, {0.2f + 0.15f * static_cast<float>(i - 1), 0.53f}, {150, 150},
                   [&rate, i] { rate.StarClick(i); });
-        rate.startImage[static_cast<std::size_t>(i - 1)] = &star.AddComponent<UiImage>();
+        UiImage& image = star.AddComponent<UiImage>();
+        image.shape = ImageShape::Star;
+        rate.startImage[static_cast<std::size_t>(i - 1)] = &image;
         StarButton& hover = star.AddComponent<StarButton>();
         hover.rate = &rate;
         hover.index = i;
     }
     SceneObject& thanks = Child(world, "thanks", popup);
-    thanks.AddComponent<RectTransform>().raycastTarget = false;
-    thanks.AddComponent<UiText>().text = "Thank you!";
+    RectTransform& thanksRect = thanks.AddComponent<RectTransform>();
+    thanksRect.anchor = {0.5f, 0.44f};
+    thanksRect.size = {700, 110};
+    thanksRect.raycastTarget = false;
+    UiText& thanksText = thanks.AddComponent<UiText>();
+    thanksText.text = "Thank you!";
+    thanksText.color = layout.text;
     thanks.SetActive(false);
     rate.thanks = &thanks;
-    AddButton(Child(world, "rate close", popup), {0.85f, 0.7f}, {56, 56}, [&rate] { rate.Close(); });
+    SceneObject& close = Child(world, "rate close", popup);
+    AddButton(close, {0.85f, 0.675f}, {100, 100}, [&rate] { rate.Close(); });
+    AddFace(close, layout.control, "X", layout.text);
     rate.UpdateStarColor(0);
 
     GameController* game = s.game;
-    AddButton(Child(world, "policy button", s.screens[UIController::kGameplayPanel]->Object(), {-3.4f, 0, 0}),
-              {0.12f, 0.94f}, {72, 72}, [game] { game->Policy(); });
+    SceneObject& policy =
+        Child(world, "policy button", s.screens[UIController::kGameplayPanel]->Object(), {-3.4f, 0, 0});
+    AddButton(policy, {0.28f, 0.955f}, {150, 110}, [game] { game->Policy(); });
+    AddFace(policy, layout.control, "Privacy", layout.text);
 }
 
 void BuildOverlay(MainScene& s) {
@@ -331,7 +419,9 @@ void BuildOverlay(MainScene& s) {
     UiText& text = overlay.AddComponent<UiText>();
     text.color = s.content.scene.text;
     // A label: taps go through it.
-    overlay.AddComponent<RectTransform>().raycastTarget = false;
+    RectTransform& rect = overlay.AddComponent<RectTransform>();
+    rect.size = {600, 120};
+    rect.raycastTarget = false;
     overlay.AddComponent<Loading2>().loadtext = &text;
 }
 

@@ -56,6 +56,10 @@ SceneContent SceneContent::Load(const std::filesystem::path& file) {
     content.panel = colors.Member("panel").HexColor().ToColor();
     content.text = colors.Member("text").HexColor().ToColor();
     content.hand = colors.Member("hand").HexColor().ToColor();
+    content.slot = colors.Member("slot").HexColor().ToColor();
+    content.button = colors.Member("button").HexColor().ToColor();
+    content.control = colors.Member("control").HexColor().ToColor();
+    content.dim = colors.Member("dim").HexColor().ToColor();
     return content;
 }
 

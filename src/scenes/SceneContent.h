@@ -38,6 +38,13 @@ struct SceneContent {
     Color panel{};
     Color text{};
     Color hand{};
+    // An empty board square.
+    Color slot{};
+    // The main call to action, and the other controls.
+    Color button{};
+    Color control{};
+    // Captions beside the figures.
+    Color dim{};
 
     // ContentError naming the file and the entry when it is missing or malformed.
     static SceneContent Load(const std::filesystem::path& file);

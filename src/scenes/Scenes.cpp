@@ -29,7 +29,9 @@ void BuildLoadingScene(World& world) {
     SceneObject& cameraObject = world.CreateObject("Main Camera");
     cameraObject.AddComponent<Camera>().isMain = true;
     SceneObject& loadingObject = world.CreateObject("Loading");
-    loadingObject.AddComponent<RectTransform>().raycastTarget = false;
+    RectTransform& rect = loadingObject.AddComponent<RectTransform>();
+    rect.size = {600, 120};
+    rect.raycastTarget = false;
     UiText& text = loadingObject.AddComponent<UiText>();
     text.color = {1, 1, 1, 1};
     loadingObject.AddComponent<Loading>().percentTxt = &text;

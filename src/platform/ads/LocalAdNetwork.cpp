@@ -91,11 +91,9 @@ AdsReport LocalAdNetwork::Report() const {
     return report;
 }
 
-std::vector<std::shared_ptr<const LocalBanner>> LocalAdNetwork::Banners() const {
-    std::vector<std::shared_ptr<const LocalBanner>> live;
+void LocalAdNetwork::ForEachBanner(InplaceFunction<void(const LocalBanner&)> visit) const {
     std::lock_guard lock(mutex_);
-    ForEachLive(banners_, [&live](const LocalBanner& banner) { live.push_back(banner.shared_from_this()); });
-    return live;
+    ForEachLive(banners_, [&visit](const LocalBanner& banner) { visit(banner); });
 }
 
 const AdCover* LocalAdNetwork::Cover() const {

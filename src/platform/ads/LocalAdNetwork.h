@@ -14,6 +14,7 @@
 #include "platform/ads/AdSdk.h"
 #include "platform/ads/LocalAds.h"
 #include "platform/ads/NetworkThread.h"
+#include "platform/core/InplaceFunction.h"
 #include "platform/core/Time.h"
 #include "platform/core/WorldService.h"
 
@@ -63,8 +64,9 @@ public:
     void SynchronizeWithEvents() override { thread_.Synchronize(); }
 
     AdsReport Report() const;
-    // The banners made so far that are still held by someone, for the renderer.
-    std::vector<std::shared_ptr<const LocalBanner>> Banners() const;
+    // Calls visit for each banner made so far that is still held by someone, for the renderer; it must
+    // not make or drop banners.
+    void ForEachBanner(InplaceFunction<void(const LocalBanner&)> visit) const;
     // What covers the game now, or none.
     const AdCover* Cover() const;
     std::thread::id EventThread() const { return thread_.Id(); }

@@ -76,6 +76,12 @@ Vector3 Matrix4x4::MultiplyPoint(Vector3 p) const {
             At(2, 0) * p.x + At(2, 1) * p.y + At(2, 2) * p.z + At(2, 3)};
 }
 
+Vector3 Matrix4x4::MultiplyVector(Vector3 v) const {
+    return {At(0, 0) * v.x + At(0, 1) * v.y + At(0, 2) * v.z,
+            At(1, 0) * v.x + At(1, 1) * v.y + At(1, 2) * v.z,
+            At(2, 0) * v.x + At(2, 1) * v.y + At(2, 2) * v.z};
+}
+
 Matrix4x4 Matrix4x4::InverseAffine() const {
     const float a = At(0, 0), b = At(0, 1), c = At(0, 2);
     const float d = At(1, 0), e = At(1, 1), f = At(1, 2);

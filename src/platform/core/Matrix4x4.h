@@ -14,6 +14,8 @@ public:
 
     Matrix4x4 operator*(const Matrix4x4& other) const;
     Vector3 MultiplyPoint(Vector3 point) const;
+    // A direction: rotated and scaled, not moved.
+    Vector3 MultiplyVector(Vector3 vector) const;
     Matrix4x4 InverseAffine() const;
 
     Vector3 Translation() const { return {m_[12], m_[13], m_[14]}; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Vector.h"
 
@@ -28,6 +29,8 @@ public:
     float orthographicSize = 5;
     // The scene's camera, through which touches find the board and the pieces.
     bool isMain = false;
+    // What shows where nothing is drawn.
+    Color backgroundColor{0.06f, 0.06f, 0.1f, 1};
 
     // The first camera of the world, in the order they woke, that is marked main and enabled on an
     // active object; none if there is no such camera.

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "platform/core/World.h"
+#include "platform/render/DrawList.h"
 
 namespace octo {
 namespace {
@@ -12,6 +13,14 @@ namespace {
 constexpr int kUnitSteps = 1 << 16;
 
 }  // namespace
+
+void ParticleEmitter::Awake() {
+    GetWorld().Service<DrawList>().emitters.push_back(this);
+}
+
+void ParticleEmitter::OnDestroy() {
+    DrawList::Remove(GetWorld().Service<DrawList>().emitters, this);
+}
 
 void ParticleEmitter::Emit(int count, Vector3 worldPosition) {
     if (!IsActiveAndEnabled() || maxParticles <= 0) {

@@ -45,6 +45,8 @@ public:
     std::span<const Particle> Particles() const { return particles_; }
     int LiveCount() const { return static_cast<int>(particles_.size()); }
 
+    void Awake() override;
+    void OnDestroy() override;
     void Update() override;
 
 private:

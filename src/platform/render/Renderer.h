@@ -1,15 +1,36 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Vector.h"
 #include "platform/render/Material.h"
 
 namespace octo {
 
+// The shapes a renderer can give its object.
+enum class Mesh {
+    // A box: the cubes of the board and the pieces.
+    Cube,
+    // A flat rectangle facing the camera: panels, highlights, the ground.
+    Quad,
+    // A flat rectangle with rounded corners.
+    RoundedQuad,
+    // A flat disc.
+    Disc,
+};
+
 // Draws its object with a material while it is enabled.
 class Renderer : public Component {
 public:
+    Mesh mesh = Mesh::Cube;
+    // The mesh's extent in the object's own units, before the object's scale: a cube of 0.9 leaves a
+    // seam between neighbours one unit apart.
+    Vector3 size = Vector3::One();
+
     const Material* GetMaterial() const { return material_; }
     void SetMaterial(const Material* material) { material_ = material; }
+
+    void Awake() override;
+    void OnDestroy() override;
 
 private:
     const Material* material_ = nullptr;

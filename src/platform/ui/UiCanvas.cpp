@@ -7,18 +7,20 @@
 #include "platform/render/Screen.h"
 
 namespace octo {
-namespace {
 
-bool DrawnOver(const RectTransform& above, const RectTransform& below) {
+bool UiCanvas::DrawnOver(const RectTransform& above, const RectTransform& below) {
     if (above.sortOrder != below.sortOrder) {
         return above.sortOrder > below.sortOrder;
     }
     return above.Id() > below.Id();
 }
 
-}  // namespace
-
 UiCanvas::UiCanvas(World& world) : screen_(&world.Service<Screen>()) {}
+
+void UiCanvas::FitToScreen() {
+    const Vector2 fit = ScreenSize() / kReferenceSize;
+    scaleFactor = std::min(fit.x, fit.y);
+}
 
 Vector2 UiCanvas::ScreenSize() const {
     return {static_cast<float>(screen_->width), static_cast<float>(screen_->height)};

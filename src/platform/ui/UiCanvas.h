@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/core/Vector.h"
@@ -18,8 +19,14 @@ class UiCanvas : public WorldService {
 public:
     explicit UiCanvas(World& world);
 
+    // The screen the interface is laid out for: on any other, the layout scales to fit it whole.
+    static constexpr Vector2 kReferenceSize{1080, 1920};
+
     // Screen pixels per interface unit, so that one layout fits screens of any density.
     float scaleFactor = 1;
+
+    // Sets the scale so that the reference screen fits the screen as it is now.
+    void FitToScreen();
 
     // The screen's size in pixels, as the back end last set it.
     Vector2 ScreenSize() const;
@@ -28,6 +35,10 @@ public:
     RectTransform* Raycast(Vector2 pixel) const;
     // The rectangle with that id while it is on the screen, or none.
     RectTransform* Find(std::uint64_t id) const;
+    // The rectangles on the screen now, in the order they appeared.
+    std::span<RectTransform* const> Rects() const { return rects_; }
+    // Whether `above` is drawn over `below`: a higher sort order, or the same and newer.
+    static bool DrawnOver(const RectTransform& above, const RectTransform& below);
 
 private:
     friend class RectTransform;

@@ -150,8 +150,9 @@ TEST_F(LocalAdNetworkTest, TheReportShowsTheBannerAsThePlayerSeesIt) {
     banner->Destroy();
     EXPECT_FALSE(network.Report().bannerLoaded);
     EXPECT_FALSE(network.Report().bannerVisible);
-    ASSERT_EQ(network.Banners().size(), 1u);
-    EXPECT_EQ(network.Banners()[0]->position, AdPosition::Top);
+    std::vector<AdPosition> positions;
+    network.ForEachBanner([&positions](const LocalBanner& live) { positions.push_back(live.position); });
+    EXPECT_EQ(positions, std::vector<AdPosition>{AdPosition::Top});
 }
 
 // Handlers may load again from the network's own thread, as a real SDK allows: that answer comes later.

@@ -8,9 +8,4 @@ void HeadlessBackend::RunFrames(int frames) {
     }
 }
 
-void HeadlessBackend::RunSeconds(float seconds) {
-    const Ticks ticks = SecondsToTicks(seconds);
-    RunFrames(static_cast<int>((ticks + kTicksPerFrame - 1) / kTicksPerFrame));
-}
-
 }  // namespace octo

@@ -1,0 +1,488 @@
+#include "platform/render/FrameMesh.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/ads/AdCover.h"
+#include "platform/ads/BannerLayout.h"
+#include "platform/ads/HousePromotion.h"
+#include "platform/ads/LocalAdNetwork.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/Light.h"
+#include "platform/render/ParticleEmitter.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
+#include "platform/render/Text3D.h"
+#include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
+
+namespace octo {
+namespace {
+
+// The key light comes from the upper left, from the viewer's side, and never leaves a face black.
+constexpr float kAmbient = 0.42f;
+constexpr float kKey = 0.62f;
+const Vector3 kToKeyLight = [] {
+    const Vector3 v{-0.45f, 0.7f, -1};
+    const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    return v * (1 / length);
+}();
+// Lit quads are split into a grid this fine per world unit, so that a lamp's pool of light shows.
+constexpr float kLitCellsPerUnit = 0.5f;
+constexpr int kMaxLitCells = 16;
+// Corners are rounded by this share of a rectangle's shorter side, up to a limit: a world unit's share
+// for surfaces, a share of the screen's height for the interface.
+constexpr float kRoundness = 0.22f;
+constexpr float kLargestWorldRadius = 0.3f;
+constexpr float kLargestScreenRadius = 0.022f;
+
+float Dot(Vector3 a, Vector3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+Vector3 Normalized(Vector3 v) {
+    const float length = std::sqrt(Dot(v, v));
+    return length == 0 ? v : v * (1 / length);
+}
+
+std::uint8_t Channel(float value) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255));
+}
+
+Color32 ToBytes(Color c) {
+    return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
+}
+
+Color Tinted(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+bool Visible(const Component& component) {
+    return component.IsActiveAndEnabled() && !component.Object().IsDestroyed();
+}
+
+Vector3 Column(const Matrix4x4& m, int c) {
+    return {m.At(0, c), m.At(1, c), m.At(2, c)};
+}
+
+// The eight corners of a box, by bit: 1 is +x, 2 is +y, 4 is +z.
+struct Face {
+    Vector3 normal;
+    std::array<int, 4> corners;
+};
+constexpr std::array<Face, 6> kFaces = {{
+    {{0, 0, -1}, {0, 1, 3, 2}},
+    {{0, 0, 1}, {5, 4, 6, 7}},
+    {{-1, 0, 0}, {4, 0, 2, 6}},
+    {{1, 0, 0}, {1, 5, 7, 3}},
+    {{0, -1, 0}, {4, 5, 1, 0}},
+    {{0, 1, 0}, {2, 3, 7, 6}},
+}};
+
+}  // namespace
+
+void FrameMesh::Build(World& world, const TextureAtlas& atlas) {
+    atlas_ = &atlas;
+    vertices_.clear();
+    blends_.clear();
+    const Screen& screen = world.Service<Screen>();
+    const Vector2 size{static_cast<float>(screen.width), static_cast<float>(screen.height)};
+    overlayToClip_ = {2 / size.x, 0, 0, 0, 0, 2 / size.y, 0, 0, 0, 0, 1, 0, -1, -1, 0, 1};
+
+    const Camera* camera = Camera::Main(world);
+    hasCamera_ = camera != nullptr;
+    background_ = hasCamera_ ? camera->backgroundColor : Color{0, 0, 0, 1};
+    if (hasCamera_) {
+        SetCamera(*camera, size);
+        GatherLamps(world);
+        DrawList& list = world.Service<DrawList>();
+        for (const Renderer* renderer : list.renderers) {
+            const Material* material = renderer->GetMaterial();
+            if (!Visible(*renderer) || material == nullptr || material->color.a <= 0) {
+                continue;
+            }
+            // Only plain boxes and rectangles are solid to the edge; the other shapes are cut out by
+            // their masks, which needs blending.
+            const bool plain = renderer->mesh == Mesh::Cube || renderer->mesh == Mesh::Quad;
+            if (plain && material->color.a >= 1) {
+                AddSurface(*renderer);
+            } else {
+                blends_.push_back(
+                    {DepthOf(renderer->Object().Position()), Blend::Kind::Surface, renderer, 0});
+            }
+        }
+        for (const Text3D* text : list.texts) {
+            if (Visible(*text) && !text->text.empty() && text->color.a > 0) {
+                blends_.push_back({DepthOf(text->Object().Position()), Blend::Kind::Text, text, 0});
+            }
+        }
+        for (const ParticleEmitter* emitter : list.emitters) {
+            if (!Visible(*emitter)) {
+                continue;
+            }
+            const auto sparks = emitter->Particles();
+            for (std::size_t i = 0; i < sparks.size(); ++i) {
+                blends_.push_back({DepthOf(sparks[i].position), Blend::Kind::Spark, emitter, i});
+            }
+        }
+    }
+    opaque_ = {0, vertices_.size()};
+
+    // Farthest first; of equally far pieces, the later one over the earlier.
+    std::stable_sort(blends_.begin(), blends_.end(),
+                     [](const Blend& a, const Blend& b) { return a.depth > b.depth; });
+    for (const Blend& blend : blends_) {
+        switch (blend.kind) {
+            case Blend::Kind::Surface:
+                AddSurface(*static_cast<const Renderer*>(blend.source));
+                break;
+            case Blend::Kind::Text:
+                AddText3D(*static_cast<const Text3D*>(blend.source));
+                break;
+            case Blend::Kind::Spark:
+                AddSpark(*static_cast<const ParticleEmitter*>(blend.source), blend.index);
+                break;
+        }
+    }
+    blended_ = {opaque_.count, vertices_.size() - opaque_.count};
+
+    BuildOverlay(world);
+    overlay_ = {blended_.first + blended_.count, vertices_.size() - blended_.first - blended_.count};
+}
+
+void FrameMesh::SetCamera(const Camera& camera, Vector2 screen) {
+    const Matrix4x4 m = camera.Object().LocalToWorld();
+    eye_ = m.Translation();
+    right_ = Normalized(Column(m, 0));
+    up_ = Normalized(Column(m, 1));
+    forward_ = Normalized(Column(m, 2));
+    orthographic_ = camera.orthographic;
+    const float aspect = screen.x / screen.y;
+    const float nearPlane = camera.nearClipPlane;
+    const float farPlane = camera.farClipPlane;
+    // Rows of the view: the camera's axes, so that depth grows along its +z as the board expects.
+    const std::array<Vector3, 3> axes = {right_, up_, forward_};
+    std::array<std::array<float, 4>, 4> rows{};
+    for (int r = 0; r < 3; ++r) {
+        rows[r] = {axes[r].x, axes[r].y, axes[r].z, -Dot(axes[r], eye_)};
+    }
+    std::array<std::array<float, 4>, 4> clip{};
+    if (orthographic_) {
+        const float half = camera.orthographicSize;
+        for (int c = 0; c < 4; ++c) {
+            clip[0][c] = rows[0][c] / (half * aspect);
+            clip[1][c] = rows[1][c] / half;
+            clip[2][c] = rows[2][c] * 2 / (farPlane - nearPlane);
+        }
+        clip[2][3] -= (farPlane + nearPlane) / (farPlane - nearPlane);
+        clip[3] = {0, 0, 0, 1};
+    } else {
+        const float tanHalf = std::tan(camera.fieldOfView * std::numbers::pi_v<float> / 360.0f);
+        const float a = (farPlane + nearPlane) / (farPlane - nearPlane);
+        const float b = -2 * farPlane * nearPlane / (farPlane - nearPlane);
+        for (int c = 0; c < 4; ++c) {
+            clip[0][c] = rows[0][c] / (tanHalf * aspect);
+            clip[1][c] = rows[1][c] / tanHalf;
+            clip[2][c] = rows[2][c] * a;
+            clip[3][c] = rows[2][c];
+        }
+        clip[2][3] += b;
+    }
+    for (int c = 0; c < 4; ++c) {
+        for (int r = 0; r < 4; ++r) {
+            worldToClip_[static_cast<std::size_t>(c * 4 + r)] = clip[r][c];
+        }
+    }
+}
+
+void FrameMesh::GatherLamps(World& world) {
+    lamps_.clear();
+    for (const Light* light : world.Service<DrawList>().lights) {
+        if (Visible(*light)) {
+            lamps_.push_back({light->Object().Position(), light->color, light->intensity, light->range});
+        }
+    }
+}
+
+Color FrameMesh::Shade(Color base, Vector3 position, Vector3 normal) const {
+    float r = kAmbient + kKey * std::max(0.0f, Dot(normal, kToKeyLight));
+    float g = r;
+    float b = r;
+    for (const Lamp& lamp : lamps_) {
+        const Vector3 toLamp = lamp.position - position;
+        const float distance = std::sqrt(Dot(toLamp, toLamp));
+        const float fade = std::max(0.0f, 1 - distance / lamp.range);
+        const float reach =
+            lamp.intensity * fade * fade * std::max(0.0f, Dot(normal, toLamp * (1 / distance)));
+        r += lamp.color.r * reach;
+        g += lamp.color.g * reach;
+        b += lamp.color.b * reach;
+    }
+    return {base.r * r, base.g * g, base.b * b, base.a};
+}
+
+float FrameMesh::DepthOf(Vector3 world) const {
+    return Dot(world - eye_, forward_);
+}
+
+void FrameMesh::AddSurface(const Renderer& renderer) {
+    const Matrix4x4 m = renderer.Object().LocalToWorld();
+    const Material& material = *renderer.GetMaterial();
+    switch (renderer.mesh) {
+        case Mesh::Cube:
+            AddCube(m, renderer.size, material.color);
+            break;
+        case Mesh::Quad:
+            AddQuad(m, renderer.size, material.color, material.lit);
+            break;
+        case Mesh::RoundedQuad: {
+            const Vector3 across = m.MultiplyVector({renderer.size.x, 0, 0});
+            const Vector3 up = m.MultiplyVector({0, renderer.size.y, 0});
+            const float radius =
+                std::min(kRoundness * std::min(renderer.size.x, renderer.size.y), kLargestWorldRadius) *
+                std::sqrt(Dot(m.MultiplyVector({1, 0, 0}), m.MultiplyVector({1, 0, 0})));
+            AddRoundedQuad(m.Translation() - (across + up) * 0.5f, across, up, radius,
+                           ToBytes(material.color));
+            break;
+        }
+        case Mesh::Disc: {
+            const Vector3 across = m.MultiplyVector({renderer.size.x, 0, 0});
+            const Vector3 up = m.MultiplyVector({0, renderer.size.y, 0});
+            Rectangle(m.Translation() - (across + up) * 0.5f, across, up, atlas_->Disc(),
+                      ToBytes(material.color));
+            break;
+        }
+    }
+}
+
+void FrameMesh::AddCube(const Matrix4x4& m, Vector3 size, Color color) {
+    std::array<Vector3, 8> corners;
+    for (int i = 0; i < 8; ++i) {
+        corners[static_cast<std::size_t>(i)] =
+            m.MultiplyPoint({size.x * ((i & 1) ? 0.5f : -0.5f), size.y * ((i & 2) ? 0.5f : -0.5f),
+                             size.z * ((i & 4) ? 0.5f : -0.5f)});
+    }
+    const AtlasRegion solid = atlas_->Solid();
+    for (const Face& face : kFaces) {
+        const Vector3 normal = Normalized(m.MultiplyVector(face.normal));
+        const Vector3 centre = (corners[static_cast<std::size_t>(face.corners[0])] +
+                                corners[static_cast<std::size_t>(face.corners[2])]) *
+                               0.5f;
+        // Faces turned away from the camera are never seen.
+        const Vector3 view = orthographic_ ? forward_ : centre - eye_;
+        if (Dot(normal, view) >= 0) {
+            continue;
+        }
+        std::array<Color32, 4> shaded;
+        for (std::size_t k = 0; k < 4; ++k) {
+            shaded[k] = ToBytes(Shade(color, corners[static_cast<std::size_t>(face.corners[k])], normal));
+        }
+        for (const std::size_t k : {0, 1, 2, 0, 2, 3}) {
+            Corner(corners[static_cast<std::size_t>(face.corners[k])], solid.u0, solid.v0, shaded[k]);
+        }
+    }
+}
+
+void FrameMesh::AddQuad(const Matrix4x4& m, Vector3 size, Color color, bool lit) {
+    const Vector3 across = m.MultiplyVector({size.x, 0, 0});
+    const Vector3 up = m.MultiplyVector({0, size.y, 0});
+    const Vector3 origin = m.Translation() - (across + up) * 0.5f;
+    const AtlasRegion solid = atlas_->Solid();
+    if (!lit) {
+        Rectangle(origin, across, up, solid, ToBytes(color));
+        return;
+    }
+    const Vector3 normal = Normalized(m.MultiplyVector({0, 0, -1}));
+    auto cells = [](Vector3 side) {
+        const float length = std::sqrt(Dot(side, side));
+        return std::clamp(static_cast<int>(length * kLitCellsPerUnit), 1, kMaxLitCells);
+    };
+    const int columns = cells(across);
+    const int rows = cells(up);
+    auto at = [&](int c, int r) {
+        return origin + across * (static_cast<float>(c) / static_cast<float>(columns)) +
+               up * (static_cast<float>(r) / static_cast<float>(rows));
+    };
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const std::array<Vector3, 4> p = {at(c, r), at(c + 1, r), at(c + 1, r + 1), at(c, r + 1)};
+            for (const std::size_t k : {0, 1, 2, 0, 2, 3}) {
+                Corner(p[k], solid.u0, solid.v0, ToBytes(Shade(color, p[k], normal)));
+            }
+        }
+    }
+}
+
+// Nine pieces: the corners sample the disc's quarters, the edges and the middle its solid centre lines,
+// so that the rounded outline and the straight edges are smoothed alike.
+void FrameMesh::AddRoundedQuad(Vector3 origin, Vector3 across, Vector3 up, float radius, Color32 color) {
+    const float width = std::sqrt(Dot(across, across));
+    const float height = std::sqrt(Dot(up, up));
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    radius = std::min({radius, width * 0.5f, height * 0.5f});
+    const Vector3 unitAcross = across * (1 / width);
+    const Vector3 unitUp = up * (1 / height);
+    const AtlasRegion disc = atlas_->Disc();
+    const float uMid = (disc.u0 + disc.u1) * 0.5f;
+    const float vMid = (disc.v0 + disc.v1) * 0.5f;
+    const std::array<float, 4> xs = {0, radius, width - radius, width};
+    const std::array<float, 4> ys = {0, radius, height - radius, height};
+    const std::array<float, 4> us = {disc.u0, uMid, uMid, disc.u1};
+    const std::array<float, 4> vs = {disc.v0, vMid, vMid, disc.v1};
+    for (std::size_t r = 0; r < 3; ++r) {
+        for (std::size_t c = 0; c < 3; ++c) {
+            const Vector3 corner = origin + unitAcross * xs[c] + unitUp * ys[r];
+            Rectangle(corner, unitAcross * (xs[c + 1] - xs[c]), unitUp * (ys[r + 1] - ys[r]),
+                      {us[c], vs[r], us[c + 1], vs[r + 1]}, color);
+        }
+    }
+}
+
+void FrameMesh::AddText3D(const Text3D& text) {
+    const Matrix4x4 m = text.Object().LocalToWorld();
+    const FontAtlas& font = atlas_->Font();
+    const float scale = text.fontSize * Text3D::kUnitsPerPoint / font.LineAdvance();
+    const Color color =
+        text.fontMaterial != nullptr ? Tinted(text.color, text.fontMaterial->color) : text.color;
+    Glyphs(text.text, m.Translation(), m.MultiplyVector({1, 0, 0}), m.MultiplyVector({0, 1, 0}), scale,
+           ToBytes(color));
+}
+
+void FrameMesh::AddSpark(const ParticleEmitter& emitter, std::size_t index) {
+    const Particle& spark = emitter.Particles()[index];
+    Color color = emitter.color;
+    color.a *= 1 - spark.LifeFraction(emitter.GetWorld().Now());
+    const Vector3 across = right_ * emitter.size;
+    const Vector3 up = up_ * emitter.size;
+    Rectangle(spark.position - (across + up) * 0.5f, across, up, atlas_->Disc(), ToBytes(color));
+}
+
+void FrameMesh::BuildOverlay(World& world) {
+    const UiCanvas& canvas = world.Service<UiCanvas>();
+    const auto live = canvas.Rects();
+    rects_.assign(live.begin(), live.end());
+    std::sort(rects_.begin(), rects_.end(),
+              [](const RectTransform* a, const RectTransform* b) { return UiCanvas::DrawnOver(*b, *a); });
+    bool bannersDrawn = false;
+    for (const RectTransform* rect : rects_) {
+        if (rect->Object().IsDestroyed()) {
+            continue;
+        }
+        // Banners lie over the game's interface and under a full-screen ad.
+        if (!bannersDrawn && rect->sortOrder >= AdCover::kSortOrder) {
+            AddBanners(world);
+            bannersDrawn = true;
+        }
+        const Rect pixels = rect->ScreenRect();
+        if (const auto* image = rect->Object().GetComponent<UiImage>(); image != nullptr && Visible(*image)) {
+            AddImage(pixels, *image, canvas.ScreenSize().y);
+        }
+        if (const auto* label = rect->Object().GetComponent<UiText>(); label != nullptr && Visible(*label)) {
+            AddLabel(pixels, label->text, label->color);
+        }
+    }
+    if (!bannersDrawn) {
+        AddBanners(world);
+    }
+}
+
+void FrameMesh::AddImage(const Rect& rect, const UiImage& image, float screenHeight) {
+    const Vector3 origin{rect.min.x, rect.min.y, 0};
+    const Vector3 across{rect.max.x - rect.min.x, 0, 0};
+    const Vector3 up{0, rect.max.y - rect.min.y, 0};
+    const Color32 color = ToBytes(image.color);
+    switch (image.shape) {
+        case ImageShape::Rect:
+            Rectangle(origin, across, up, atlas_->Solid(), color);
+            break;
+        case ImageShape::RoundedRect:
+            AddRoundedQuad(
+                origin, across, up,
+                std::min(kRoundness * std::min(across.x, up.y), kLargestScreenRadius * screenHeight), color);
+            break;
+        case ImageShape::Disc:
+            Rectangle(origin, across, up, atlas_->Disc(), color);
+            break;
+        case ImageShape::Star:
+            Rectangle(origin, across, up, atlas_->Star(), color);
+            break;
+    }
+}
+
+void FrameMesh::AddLabel(const Rect& rect, std::string_view text, Color color) {
+    if (text.empty() || color.a <= 0) {
+        return;
+    }
+    const FontAtlas& font = atlas_->Font();
+    const Vector2 size = rect.max - rect.min;
+    const TextExtent extent = font.Measure(text);
+    float scale = size.y * UiText::kLineShare / font.LineAdvance();
+    if (extent.width * scale > size.x * 0.94f) {
+        scale = size.x * 0.94f / extent.width;
+    }
+    const Vector2 centre = rect.Center();
+    Glyphs(text, {centre.x, centre.y, 0}, {1, 0, 0}, {0, 1, 0}, scale, ToBytes(color));
+}
+
+void FrameMesh::AddBanners(World& world) {
+    const Screen& screen = world.Service<Screen>();
+    const Vector2 pixels{static_cast<float>(screen.width), static_cast<float>(screen.height)};
+    world.Service<LocalAdNetwork>().ForEachBanner([this, pixels, &screen](const LocalBanner& banner) {
+        const HousePromotion* creative = banner.Creative();
+        if (!banner.Visible() || creative == nullptr) {
+            return;
+        }
+        const Rect rect = BannerRect(banner.size, banner.position, pixels, screen.dpi);
+        const Vector2 size = rect.max - rect.min;
+        Rectangle({rect.min.x, rect.min.y, 0}, {size.x, 0, 0}, {0, size.y, 0}, atlas_->Solid(),
+                  creative->background);
+        const Rect left{rect.min, {rect.min.x + size.x * 0.68f, rect.max.y}};
+        const Rect right{{left.max.x, rect.min.y + size.y * 0.2f},
+                         {rect.max.x - size.y * 0.2f, rect.max.y - size.y * 0.2f}};
+        AddLabel(left, creative->headline, creative->text.ToColor());
+        AddRoundedQuad({right.min.x, right.min.y, 0}, {right.max.x - right.min.x, 0, 0},
+                       {0, right.max.y - right.min.y, 0}, (right.max.y - right.min.y) * 0.3f,
+                       creative->accent);
+        AddLabel(right, creative->action, creative->background.ToColor());
+    });
+}
+
+void FrameMesh::Corner(Vector3 p, float u, float v, Color32 c) {
+    vertices_.push_back({p.x, p.y, p.z, u, v, c.r, c.g, c.b, c.a});
+}
+
+void FrameMesh::Rectangle(Vector3 origin, Vector3 across, Vector3 up, AtlasRegion uv, Color32 color) {
+    const Vector3 p1 = origin + across;
+    const Vector3 p2 = origin + across + up;
+    const Vector3 p3 = origin + up;
+    Corner(origin, uv.u0, uv.v0, color);
+    Corner(p1, uv.u1, uv.v0, color);
+    Corner(p2, uv.u1, uv.v1, color);
+    Corner(origin, uv.u0, uv.v0, color);
+    Corner(p2, uv.u1, uv.v1, color);
+    Corner(p3, uv.u0, uv.v1, color);
+}
+
+void FrameMesh::Glyphs(std::string_view text, Vector3 origin, Vector3 across, Vector3 up, float scale,
+                       Color32 color) {
+    const FontAtlas& font = atlas_->Font();
+    const TextExtent extent = font.Measure(text);
+    const float penX = -extent.width * 0.5f;
+    const float penY = extent.height * 0.5f - font.Ascent();
+    font.Layout(text, glyphs_);
+    for (const GlyphQuad& glyph : glyphs_) {
+        const Vector3 corner =
+            origin + across * ((penX + glyph.x0) * scale) + up * ((penY + glyph.y0) * scale);
+        Rectangle(corner, across * ((glyph.x1 - glyph.x0) * scale), up * ((glyph.y1 - glyph.y0) * scale),
+                  atlas_->GlyphRegion(glyph), color);
+    }
+}
+
+}  // namespace octo

@@ -1,0 +1,106 @@
+#include "platform/render/TextureAtlas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace octo {
+namespace {
+
+// Each mask texel averages this many samples a side, so that edges come out smooth.
+constexpr int kSamples = 4;
+
+// Whether a point of the unit square, centred at (0.5, 0.5), lies inside the shape.
+using Inside = bool (*)(float x, float y);
+
+bool InDisc(float x, float y) {
+    const float dx = x - 0.5f;
+    const float dy = y - 0.5f;
+    return dx * dx + dy * dy <= 0.25f * 0.94f * 0.94f;
+}
+
+// A five-pointed star, point up, by the crossing count of its ten-sided outline.
+bool InStar(float x, float y) {
+    constexpr int kCorners = 10;
+    constexpr float kOuter = 0.48f;
+    constexpr float kInner = 0.2f;
+    bool inside = false;
+    float px = 0;
+    float py = 0;
+    for (int i = 0; i <= kCorners; ++i) {
+        const float angle = std::numbers::pi_v<float> * (0.5f + 2.0f * static_cast<float>(i) / kCorners);
+        const float radius = i % 2 == 0 ? kOuter : kInner;
+        // Rows run downwards in the texture, so the star's point up is towards smaller y.
+        const float cx = 0.5f + radius * std::cos(angle);
+        const float cy = 0.5f - radius * std::sin(angle) + 0.03f;
+        if (i > 0 && ((cy > y) != (py > y)) && x < px + (cx - px) * (y - py) / (cy - py)) {
+            inside = !inside;
+        }
+        px = cx;
+        py = cy;
+    }
+    return inside;
+}
+
+}  // namespace
+
+TextureAtlas::TextureAtlas(FontAtlas font) : font_(std::move(font)) {
+    width_ = std::max(font_.Width(), 4 * kShapeStride);
+    const int top = font_.Height();
+    height_ = top + kShapeStride;
+    pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
+    const auto fontPixels = font_.Pixels();
+    for (int row = 0; row < font_.Height(); ++row) {
+        std::copy_n(fontPixels.begin() + row * font_.Width(), font_.Width(),
+                    pixels_.begin() + static_cast<std::ptrdiff_t>(row) * width_);
+    }
+    PaintShapes(top + kShapeGap);
+}
+
+AtlasRegion TextureAtlas::GlyphRegion(const GlyphQuad& glyph) const {
+    const float scale = static_cast<float>(font_.Height()) / static_cast<float>(height_);
+    const float across = static_cast<float>(font_.Width()) / static_cast<float>(width_);
+    return {glyph.u0 * across, glyph.v0 * scale, glyph.u1 * across, glyph.v1 * scale};
+}
+
+AtlasRegion TextureAtlas::Region(int x, int y, int width, int height) const {
+    const auto w = static_cast<float>(width_);
+    const auto h = static_cast<float>(height_);
+    return {static_cast<float>(x) / w, static_cast<float>(y + height) / h, static_cast<float>(x + width) / w,
+            static_cast<float>(y) / h};
+}
+
+void TextureAtlas::PaintShapes(int top) {
+    auto paint = [this, top](int slot, Inside inside) {
+        for (int y = 0; y < kShapeSize; ++y) {
+            for (int x = 0; x < kShapeSize; ++x) {
+                int hits = 0;
+                for (int sy = 0; sy < kSamples; ++sy) {
+                    for (int sx = 0; sx < kSamples; ++sx) {
+                        const float fx =
+                            (static_cast<float>(x * kSamples + sx) + 0.5f) / (kShapeSize * kSamples);
+                        const float fy =
+                            (static_cast<float>(y * kSamples + sy) + 0.5f) / (kShapeSize * kSamples);
+                        hits += inside(fx, fy) ? 1 : 0;
+                    }
+                }
+                pixels_[static_cast<std::size_t>(top + y) * static_cast<std::size_t>(width_) +
+                        static_cast<std::size_t>(slot * kShapeStride + kShapeGap + x)] =
+                    static_cast<std::uint8_t>(hits * 255 / (kSamples * kSamples));
+            }
+        }
+    };
+    paint(0, [](float, float) { return true; });
+    paint(1, InDisc);
+    paint(2, InStar);
+    // The solid block's centre texel: bilinear sampling there never reaches an uncovered neighbour.
+    const float half = 0.5f;
+    const AtlasRegion block = Region(kShapeGap, top, kShapeSize, kShapeSize);
+    const float u = (block.u0 + block.u1) * half;
+    const float v = (block.v0 + block.v1) * half;
+    solid_ = {u, v, u, v};
+    disc_ = Region(kShapeStride + kShapeGap, top, kShapeSize, kShapeSize);
+    star_ = Region(2 * kShapeStride + kShapeGap, top, kShapeSize, kShapeSize);
+}
+
+}  // namespace octo

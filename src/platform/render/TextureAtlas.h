@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/render/FontAtlas.h"
+
+namespace octo {
+
+// A rectangle of the atlas in texture coordinates, v = 0 at its first row.
+struct AtlasRegion {
+    float u0 = 0;
+    float v0 = 0;
+    float u1 = 0;
+    float v1 = 0;
+};
+
+// The one texture every frame is drawn with: the font's glyphs above a strip of shape masks (a solid
+// texel for flat surfaces, a disc, a star), single-channel coverage, so that a whole frame needs no
+// texture switch.
+class TextureAtlas {
+public:
+    // Side of each shape mask, in texels.
+    static constexpr int kShapeSize = 64;
+    // Empty texels around each mask, so that filtering at a mask's edge never picks up its neighbour.
+    static constexpr int kShapeGap = 2;
+    static constexpr int kShapeStride = kShapeSize + 2 * kShapeGap;
+
+    explicit TextureAtlas(FontAtlas font);
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    std::span<const std::uint8_t> Pixels() const { return pixels_; }
+    const FontAtlas& Font() const { return font_; }
+
+    // A single fully covered texel: sampling it anywhere inside gives full coverage.
+    AtlasRegion Solid() const { return solid_; }
+    AtlasRegion Disc() const { return disc_; }
+    AtlasRegion Star() const { return star_; }
+    // A glyph's texture coordinates from the font's own, moved to where the font sits in this atlas.
+    AtlasRegion GlyphRegion(const GlyphQuad& glyph) const;
+
+private:
+    AtlasRegion Region(int x, int y, int width, int height) const;
+    void PaintShapes(int top);
+
+    FontAtlas font_;
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint8_t> pixels_;
+    AtlasRegion solid_;
+    AtlasRegion disc_;
+    AtlasRegion star_;
+};
+
+}  // namespace octo

@@ -1,0 +1,169 @@
+#include "platform/render/gles/GlesRenderer.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+
+namespace octo {
+namespace {
+
+// GLSL ES 1.00, which GL ES 2 and WebGL 1 both take. Lighting is in the vertex colours; the atlas
+// gives coverage: glyphs, shape masks, or a solid texel for plain surfaces.
+constexpr const char* kVertexShader = R"(
+uniform mat4 u_clip;
+attribute vec3 a_position;
+attribute vec2 a_uv;
+attribute vec4 a_color;
+varying vec2 v_uv;
+varying vec4 v_color;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    gl_Position = u_clip * vec4(a_position, 1.0);
+}
+)";
+
+constexpr const char* kFragmentShader = R"(
+precision mediump float;
+uniform sampler2D u_atlas;
+varying vec2 v_uv;
+varying vec4 v_color;
+void main() {
+    gl_FragColor = vec4(v_color.rgb, v_color.a * texture2D(u_atlas, v_uv).a);
+}
+)";
+
+enum Attribute : GLuint { kPosition, kUv, kColor };
+
+GLuint Compile(GLenum kind, const char* source) {
+    const GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint compiled = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (compiled != GL_TRUE) {
+        char log[512] = {};
+        glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
+        glDeleteShader(shader);
+        throw std::runtime_error(std::string("the GL driver refused a shader: ") + log);
+    }
+    return shader;
+}
+
+GLuint Link(const char* vertexSource, const char* fragmentSource) {
+    const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource);
+    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource);
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glBindAttribLocation(program, kPosition, "a_position");
+    glBindAttribLocation(program, kUv, "a_uv");
+    glBindAttribLocation(program, kColor, "a_color");
+    glLinkProgram(program);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (linked != GL_TRUE) {
+        glDeleteProgram(program);
+        throw std::runtime_error("the GL driver refused to link the shader");
+    }
+    return program;
+}
+
+const void* Offset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
+
+}  // namespace
+
+GlesRenderer::GlesRenderer() : program_(Link(kVertexShader, kFragmentShader)) {
+    clipLocation_ = glGetUniformLocation(program_, "u_clip");
+    atlasLocation_ = glGetUniformLocation(program_, "u_atlas");
+    glGenBuffers(1, &buffer_);
+    glGenTextures(1, &texture_);
+}
+
+GlesRenderer::~GlesRenderer() {
+    glDeleteTextures(1, &texture_);
+    glDeleteBuffers(1, &buffer_);
+    glDeleteProgram(program_);
+}
+
+void GlesRenderer::SetAtlas(const TextureAtlas& atlas) {
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, atlas.Width(), atlas.Height(), 0, GL_ALPHA, GL_UNSIGNED_BYTE,
+                 atlas.Pixels().data());
+    // Not a power of two in height: GL ES 2 samples it only clamped and without mipmaps.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+void GlesRenderer::Draw(const FrameMesh& frame, int widthPixels, int heightPixels) {
+    glViewport(0, 0, widthPixels, heightPixels);
+    const Color background = frame.Background();
+    glClearColor(background.r, background.g, background.b, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    const auto vertices = frame.Vertices();
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size_bytes()), vertices.data(),
+                 GL_STREAM_DRAW);
+    constexpr auto kStride = static_cast<GLsizei>(sizeof(DrawVertex));
+    glEnableVertexAttribArray(kPosition);
+    glEnableVertexAttribArray(kUv);
+    glEnableVertexAttribArray(kColor);
+    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, kStride, Offset(offsetof(DrawVertex, x)));
+    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, kStride, Offset(offsetof(DrawVertex, u)));
+    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, kStride, Offset(offsetof(DrawVertex, r)));
+
+    glUseProgram(program_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glUniform1i(atlasLocation_, 0);
+    glDisable(GL_CULL_FACE);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    DrawRun(frame.Opaque(), frame.WorldToClip());
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawRun(frame.Blended(), frame.WorldToClip());
+
+    glDisable(GL_DEPTH_TEST);
+    DrawRun(frame.Overlay(), frame.OverlayToClip());
+}
+
+void GlesRenderer::DrawRun(DrawRange range, const ClipMatrix& clip) {
+    if (range.count == 0) {
+        return;
+    }
+    glUniformMatrix4fv(clipLocation_, 1, GL_FALSE, clip.data());
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(range.first), static_cast<GLsizei>(range.count));
+}
+
+void GlesRenderer::ReadPixels(int widthPixels, int heightPixels, std::vector<std::uint8_t>& rgba) {
+    const auto row = static_cast<std::size_t>(widthPixels) * 4;
+    rgba.resize(row * static_cast<std::size_t>(heightPixels));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, widthPixels, heightPixels, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // GL reads from the bottom row up; pictures go from the top down.
+    for (std::size_t top = 0, bottom = static_cast<std::size_t>(heightPixels) - 1; top < bottom;
+         ++top, --bottom) {
+        std::swap_ranges(rgba.begin() + static_cast<std::ptrdiff_t>(top * row),
+                         rgba.begin() + static_cast<std::ptrdiff_t>((top + 1) * row),
+                         rgba.begin() + static_cast<std::ptrdiff_t>(bottom * row));
+    }
+}
+
+}  // namespace octo
