@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "AllocationCounter.h"
+#include "BenchWindow.h"
 #include "app/Autoplay.h"
 #include "pieces/Block.h"
 #include "platform/core/Log.h"
@@ -41,10 +42,24 @@ void BM_HeadlessSimulationSpeed(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessSimulationSpeed)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// A game whose frames are drawn in a 1080 by 2340 offscreen window when the benchmark's argument is 1,
+// and only stepped when it is 0.
+std::unique_ptr<bench::BenchWindow> Drawn(benchmark::State& state, GameWorld& w) {
+    if (state.range(0) == 0) {
+        return nullptr;
+    }
+    auto window = std::make_unique<bench::BenchWindow>(w, 1080, 2340);
+    if (!window->Error().empty()) {
+        state.SkipWithError(window->Error().c_str());
+    }
+    return window;
+}
+
 // Frames of a held piece moving between board squares, after its first drag.
 void BM_FrameWhileDragging(benchmark::State& state) {
     LogCapture quiet;
     GameWorld w(1, SavedGame(10, kRowToClear, kBar));
+    const auto window = Drawn(state, w);
     w.StartGame();
     w.touch.Pick(1);
     w.touch.Drag({2, 4});
@@ -61,7 +76,7 @@ void BM_FrameWhileDragging(benchmark::State& state) {
     }
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
 }
-BENCHMARK(BM_FrameWhileDragging);
+BENCHMARK(BM_FrameWhileDragging)->ArgName("drawn")->Arg(0)->Arg(1);
 
 // The frames of a drop that clears a row, from its release until its points and praise have been
 // shown, after a first identical clear has warmed the pools of cells, toasts and highlights.
@@ -72,6 +87,7 @@ void BM_FramesWhileLinesClear(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         GameWorld w(1, SavedGame(10, BoardOf({"...11111", "...11111"}), kTwoBars));
+        const auto window = Drawn(state, w);
         w.StartGame();
         w.Place(0, {0, 0});
         // Long enough for the first clear's toast to finish and be free again.
@@ -81,13 +97,13 @@ void BM_FramesWhileLinesClear(benchmark::State& state) {
         state.ResumeTiming();
         const std::uint64_t before = bench::AllocationCount();
         w.touch.Release();
-        w.Frames(40);
+        w.session.frames->RunFrames(40);
         allocations += bench::AllocationCount() - before;
         frames += 41;
     }
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
 }
-BENCHMARK(BM_FramesWhileLinesClear)->Iterations(20);
+BENCHMARK(BM_FramesWhileLinesClear)->ArgName("drawn")->Arg(0)->Arg(1)->Iterations(20);
 
 }  // namespace
 }  // namespace octo

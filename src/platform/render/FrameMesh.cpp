@@ -133,9 +133,14 @@ void FrameMesh::Build(World& world, const TextureAtlas& atlas) {
     }
     opaque_ = {0, vertices_.size()};
 
-    // Farthest first; of equally far pieces, the later one over the earlier.
-    std::stable_sort(blends_.begin(), blends_.end(),
-                     [](const Blend& a, const Blend& b) { return a.depth > b.depth; });
+    // Farthest first; of equally far pieces, the later one over the earlier. (A stable sort would
+    // take a buffer from the heap every frame.)
+    for (std::size_t i = 0; i < blends_.size(); ++i) {
+        blends_[i].order = i;
+    }
+    std::sort(blends_.begin(), blends_.end(), [](const Blend& a, const Blend& b) {
+        return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
+    });
     for (const Blend& blend : blends_) {
         switch (blend.kind) {
             case Blend::Kind::Surface:

@@ -78,6 +78,7 @@ private:
         Kind kind = Kind::Surface;
         const void* source = nullptr;
         std::size_t index = 0;
+        std::size_t order = 0;
     };
 
     void SetCamera(const Camera& camera, Vector2 screen);

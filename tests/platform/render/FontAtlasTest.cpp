@@ -259,14 +259,6 @@ TEST_F(FontAtlasTest, LayingOutAgainReusesTheQuads) {
     EXPECT_EQ(quads.size(), 4u);
 }
 
-// Names each case of a table after its name field.
-struct CaseName {
-    template <class Case>
-    std::string operator()(const ::testing::TestParamInfo<Case>& test) const {
-        return test.param.name;
-    }
-};
-
 // Bytes that are not UTF-8, or characters the atlas lacks, and the text that draws the same.
 struct Substitution {
     const char* name;
@@ -305,7 +297,7 @@ INSTANTIATE_TEST_SUITE_P(FontAtlas, FontAtlasSubstitution,
                                            Substitution{"CharacterTheAtlasLacks", "1\xe2\x82\xacZ", "1?Z"},
                                            Substitution{"EmojiTheAtlasLacks", "\xf0\x9f\x98\x80", "?"},
                                            Substitution{"ControlCharacter", "A\tZ", "A?Z"}),
-                         CaseName());
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // A fresh folder of its own, removed with its contents at the end.
 class TempFolder {
@@ -370,7 +362,7 @@ INSTANTIATE_TEST_SUITE_P(FontAtlas, FontAtlasBrokenFile,
                                            BrokenFont{"NotAFont", std::nullopt, "<html>Not found</html>\n"},
                                            BrokenFont{"OnlyTheHeader", std::size_t{12}, ""},
                                            BrokenFont{"CutShort", std::size_t{100000}, ""}),
-                         CaseName());
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace octo

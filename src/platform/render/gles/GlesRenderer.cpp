@@ -142,6 +142,9 @@ void GlesRenderer::Draw(const FrameMesh& frame, int widthPixels, int heightPixel
 
     glDisable(GL_DEPTH_TEST);
     DrawRun(frame.Overlay(), frame.OverlayToClip());
+    // Presenting an offscreen surface hands nothing to the driver: without this, every frame's vertices
+    // would wait in its queue, unreleased, until something reads the pixels back.
+    glFlush();
 }
 
 void GlesRenderer::DrawRun(DrawRange range, const ClipMatrix& clip) {

@@ -1,0 +1,128 @@
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <GLES2/gl2.h>
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "AllocationCounter.h"
+#include "BenchWindow.h"
+#include "platform/core/Log.h"
+#include "presentation/FXManager.h"
+#include "support/GameWorld.h"
+
+namespace octo {
+namespace {
+
+using test::GameWorld;
+using test::SavedGame;
+
+// Every square taken but one, in all the colours; a single cube in the tray keeps the game going.
+std::string FullBoard() {
+    std::string board = "0";
+    for (int i = 1; i < 64; ++i) {
+        board += static_cast<char>('1' + i % 7);
+    }
+    return board;
+}
+
+// Three toasts and bursts of sparks in flight, started again before the last ones end.
+void StirEffects(int frame) {
+    FXManager& fx = *FXManager::manager;
+    if (frame % 30 == 0) {
+        fx.PushScoreToast("40", {1, 1, 1, 1});
+        fx.TextToast("Great!", {1, 0.8f, 0.2f, 1});
+        fx.PushScoreToast("80", {1, 1, 1, 1});
+        for (int i = 0; i < 8; ++i) {
+            fx.CubeExplosion({static_cast<float>(i) - 3.5f, 1, 0}, static_cast<BlockColor>(1 + i % 7));
+        }
+    }
+}
+
+double Percentile(std::vector<double> values, double share) {
+    std::sort(values.begin(), values.end());
+    return values[static_cast<std::size_t>(share * static_cast<double>(values.size() - 1))];
+}
+
+// One whole frame of the game in a 1080 by 2340 window on the offscreen driver: the world's step,
+// the frame built, drawn and finished by the GL driver (Mesa's software renderer here).
+void BM_DrawnFrameFullBoard(benchmark::State& state) {
+    LogCapture quiet;
+    GameWorld w(1, SavedGame(10, FullBoard(), "1,0,0,1,1,3|0|0|"));
+    bench::BenchWindow window(w, 1080, 2340);
+    if (!window.Error().empty()) {
+        state.SkipWithError(window.Error().c_str());
+        return;
+    }
+    DesktopBackend& desktop = window.Backend();
+    w.StartGame();
+    std::vector<double> milliseconds;
+    std::uint64_t allocations = 0;
+    int frame = 0;
+    for (auto _ : state) {
+        StirEffects(frame++);
+        const auto start = std::chrono::steady_clock::now();
+        const std::uint64_t before = bench::AllocationCount();
+        desktop.RunFrames(1);
+        glFinish();
+        allocations += bench::AllocationCount() - before;
+        milliseconds.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["median_ms"] = Percentile(milliseconds, 0.5);
+    state.counters["p95_ms"] = Percentile(milliseconds, 0.95);
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frame);
+}
+BENCHMARK(BM_DrawnFrameFullBoard)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+// The program itself, as a player starts it: until its first frame is on the screen, and its size in
+// memory after the bot has played in the window.
+struct ProcessRun {
+    double seconds = 0;
+    double peakMegabytes = 0;
+};
+
+ProcessRun RunGame(const std::string& arguments) {
+    const std::string command = "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null '" +
+                                std::string(OCTO_GAME_BINARY) + "' " + arguments + " >/dev/null 2>&1";
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    ProcessRun run;
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    return run;
+}
+
+// From the program's start until its first frame has been drawn and it has closed again.
+void BM_ProcessStartToFirstFrame(benchmark::State& state) {
+    std::vector<double> milliseconds;
+    for (auto _ : state) {
+        milliseconds.push_back(RunGame("--frames 1 --screenshot /dev/null").seconds * 1000);
+    }
+    state.counters["median_ms"] = Percentile(milliseconds, 0.5);
+}
+BENCHMARK(BM_ProcessStartToFirstFrame)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// The bot's hundred games drawn in the window; the process's peak resident size.
+void BM_MemoryAfterHundredBotGames(benchmark::State& state) {
+    double megabytes = 0;
+    for (auto _ : state) {
+        megabytes = RunGame("--autoplay --games 100 --seed 1").peakMegabytes;
+    }
+    state.counters["peak_resident_MB"] = megabytes;
+}
+BENCHMARK(BM_MemoryAfterHundredBotGames)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace octo

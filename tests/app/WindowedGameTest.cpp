@@ -1,0 +1,182 @@
+// The real program in a real (offscreen) window: what the player sees after the tutorial, read off a
+// screenshot where the board's squares are.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#define STB_IMAGE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wconversion"
+#pragma GCC diagnostic ignored "-Wsign-conversion"
+#pragma GCC diagnostic ignored "-Wshadow"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
+#include <nlohmann/json.hpp>
+
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/UiCanvas.h"
+#include "support/GameWorld.h"
+
+namespace octo::test {
+namespace {
+
+constexpr int kWidth = 480;
+constexpr int kHeight = 854;
+// The tutorial's first drop, and the board as it then stands (its later drops clear it).
+constexpr const char* kTutorial = "wait 5\npick 1\ndrag 4 4\nrelease\nwait 1.5\ndump\n";
+
+struct GameRun {
+    int status = -1;
+    std::string out;
+};
+
+// What the command printed and its exit status.
+GameRun Capture(const std::string& command) {
+    GameRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return run;
+    }
+    std::array<char, 4096> chunk{};
+    while (std::size_t read = std::fread(chunk.data(), 1, chunk.size(), pipe)) {
+        run.out.append(chunk.data(), read);
+    }
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// The program with an offscreen window and a sound device that plays into nothing, so that it needs
+// neither a display nor a sound card. The GL driver's own allocations are not the game's to free.
+GameRun RunGame(const std::filesystem::path& directory, const std::string& arguments) {
+    const std::string command =
+        "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 '" +
+        std::string(OCTO_GAME_BINARY) + "' --seed 4 --size " + std::to_string(kWidth) + "x" +
+        std::to_string(kHeight) + " --data-dir '" + directory.string() + "' " + arguments + " 2>/dev/null";
+    return Capture(command);
+}
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::unique_ptr<unsigned char, void (*)(void*)> pixels{nullptr, stbi_image_free};
+
+    // The colour at a pixel counted from the bottom-left corner, as touches and cameras count.
+    Color At(Vector2 pixel) const {
+        const int x = static_cast<int>(pixel.x);
+        const int y = height - 1 - static_cast<int>(pixel.y);
+        const unsigned char* p = pixels.get() + (static_cast<std::size_t>(y) * width + x) * 4;
+        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1};
+    }
+};
+
+Image Load(const std::filesystem::path& file) {
+    Image image;
+    int channels = 0;
+    image.pixels.reset(stbi_load(file.c_str(), &image.width, &image.height, &channels, 4));
+    return image;
+}
+
+// Whether two colours are alike in hue and brightness, however the light falls on a cube's face.
+bool Alike(Color seen, Color expected) {
+    const float brightness = (seen.r + seen.g + seen.b) / (expected.r + expected.g + expected.b);
+    if (brightness < 0.7f || brightness > 1.3f) {
+        return false;
+    }
+    const float dr = seen.r - expected.r * brightness;
+    const float dg = seen.g - expected.g * brightness;
+    const float db = seen.b - expected.b * brightness;
+    return dr * dr + dg * dg + db * db < 0.02f;
+}
+
+// Where the centre of each board square is drawn in a window of the test's size.
+class BoardPixels {
+public:
+    BoardPixels() {
+        Screen& screen = world_.session.world.Service<Screen>();
+        screen.width = kWidth;
+        screen.height = kHeight;
+        world_.session.world.Service<UiCanvas>().FitToScreen();
+        world_.StartGame();
+    }
+
+    Vector2 Centre(Vector2Int square) {
+        const BoardController& board = world_.Board();
+        const Vector3 front =
+            board.boardParent->Position() + board.GetCellPosition(square) + Vector3{0, 0, -0.45f};
+        const Vector3 pixel = Camera::Main(world_.session.world)->WorldToScreenPoint(front);
+        return {pixel.x, pixel.y};
+    }
+
+    const GameContent& Content() const { return world_.content; }
+
+private:
+    GameWorld world_;
+};
+
+class WindowedGameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        directory_ =
+            std::filesystem::temp_directory_path() /
+            ("octoblock-window-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+             std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        std::filesystem::create_directories(directory_);
+    }
+    void TearDown() override { std::filesystem::remove_all(directory_); }
+
+    std::filesystem::path directory_;
+};
+
+TEST_F(WindowedGameTest, TheTutorialBoardShowsEachCubeInItsColourAndTheEmptySquaresDark) {
+    std::FILE* script = std::fopen((directory_ / "tutorial.txt").c_str(), "w");
+    ASSERT_NE(script, nullptr);
+    std::fputs(kTutorial, script);
+    std::fclose(script);
+    const std::filesystem::path picture = directory_ / "tutorial.png";
+    const GameRun run = RunGame(directory_, "--script '" + (directory_ / "tutorial.txt").string() +
+                                                "' --screenshot '" + picture.string() + "'");
+    ASSERT_EQ(run.status, 0) << run.out;
+    const nlohmann::json dump = nlohmann::json::parse(run.out);
+    const std::string board = dump.at("board");
+    ASSERT_EQ(board.size(), 64u);
+    ASSERT_NE(board, std::string(64, '0')) << "the tutorial placed nothing";
+
+    const Image image = Load(picture);
+    ASSERT_EQ(image.width, kWidth);
+    ASSERT_EQ(image.height, kHeight);
+    BoardPixels squares;
+    const std::vector<Color32>& palette = squares.Content().patterns.colors;
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const int colour = board[static_cast<std::size_t>(x + y * 8)] - '0';
+            const Color seen = image.At(squares.Centre({x, y}));
+            if (colour == 0) {
+                EXPECT_LT(seen.r + seen.g + seen.b, 0.75f) << "square " << x << "," << y << " is empty";
+            } else {
+                EXPECT_TRUE(Alike(seen, palette[static_cast<std::size_t>(colour - 1)].ToColor()))
+                    << "square " << x << "," << y << " should show colour " << colour << ", shows " << seen.r
+                    << " " << seen.g << " " << seen.b;
+            }
+        }
+    }
+}
+
+TEST_F(WindowedGameTest, WithoutADisplayTheProgramSaysHowToPlayHeadlessAndFails) {
+    const GameRun run = Capture("SDL_VIDEODRIVER=nothing-here ASAN_OPTIONS=detect_leaks=0 '" +
+                                std::string(OCTO_GAME_BINARY) + "' --frames 1 2>&1");
+    EXPECT_GT(run.status, 0);
+    EXPECT_NE(run.out.find("--headless"), std::string::npos) << run.out;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << "one clear line: " << run.out;
+}
+
+}  // namespace
+}  // namespace octo::test
