@@ -60,10 +60,17 @@ void BM_DrawnFrameFullBoard(benchmark::State& state) {
     }
     DesktopBackend& desktop = window.Backend();
     w.StartGame();
+    // A second of it first: the driver compiles its shader variants and the pools fill.
+    int frame = 0;
+    for (; frame < 60; ++frame) {
+        StirEffects(frame);
+        desktop.RunFrames(1);
+    }
     std::vector<double> milliseconds;
     std::uint64_t allocations = 0;
-    int frame = 0;
+    int measured = 0;
     for (auto _ : state) {
+        ++measured;
         StirEffects(frame++);
         const auto start = std::chrono::steady_clock::now();
         const std::uint64_t before = bench::AllocationCount();
@@ -75,7 +82,7 @@ void BM_DrawnFrameFullBoard(benchmark::State& state) {
     }
     state.counters["median_ms"] = Percentile(milliseconds, 0.5);
     state.counters["p95_ms"] = Percentile(milliseconds, 0.95);
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frame);
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(measured);
 }
 BENCHMARK(BM_DrawnFrameFullBoard)->Iterations(600)->Unit(benchmark::kMillisecond);
 

@@ -36,6 +36,16 @@ void main() {
 }
 )";
 
+// Solid surfaces sample nothing: on a software renderer the texture fetch is much of a pixel's cost.
+constexpr const char* kSolidFragmentShader = R"(
+precision mediump float;
+varying vec2 v_uv;
+varying vec4 v_color;
+void main() {
+    gl_FragColor = v_color;
+}
+)";
+
 enum Attribute : GLuint { kPosition, kUv, kColor };
 
 GLuint Compile(GLenum kind, const char* source) {
@@ -80,8 +90,11 @@ const void* Offset(std::size_t bytes) {
 
 }  // namespace
 
-GlesRenderer::GlesRenderer() : program_(Link(kVertexShader, kFragmentShader)) {
+GlesRenderer::GlesRenderer()
+    : program_(Link(kVertexShader, kFragmentShader)),
+      solidProgram_(Link(kVertexShader, kSolidFragmentShader)) {
     clipLocation_ = glGetUniformLocation(program_, "u_clip");
+    solidClipLocation_ = glGetUniformLocation(solidProgram_, "u_clip");
     atlasLocation_ = glGetUniformLocation(program_, "u_atlas");
     glGenBuffers(1, &buffer_);
     glGenTextures(1, &texture_);
@@ -91,6 +104,7 @@ GlesRenderer::~GlesRenderer() {
     glDeleteTextures(1, &texture_);
     glDeleteBuffers(1, &buffer_);
     glDeleteProgram(program_);
+    glDeleteProgram(solidProgram_);
 }
 
 void GlesRenderer::SetAtlas(const TextureAtlas& atlas) {
@@ -124,34 +138,35 @@ void GlesRenderer::Draw(const FrameMesh& frame, int widthPixels, int heightPixel
     glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, kStride, Offset(offsetof(DrawVertex, u)));
     glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, kStride, Offset(offsetof(DrawVertex, r)));
 
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glUseProgram(solidProgram_);
+    DrawRun(frame.Opaque(), frame.WorldToClip(), solidClipLocation_);
+
     glUseProgram(program_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glUniform1i(atlasLocation_, 0);
-    glDisable(GL_CULL_FACE);
-
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_BLEND);
-    DrawRun(frame.Opaque(), frame.WorldToClip());
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawRun(frame.Blended(), frame.WorldToClip());
+    DrawRun(frame.Blended(), frame.WorldToClip(), clipLocation_);
 
     glDisable(GL_DEPTH_TEST);
-    DrawRun(frame.Overlay(), frame.OverlayToClip());
+    DrawRun(frame.Overlay(), frame.OverlayToClip(), clipLocation_);
     // Presenting an offscreen surface hands nothing to the driver: without this, every frame's vertices
     // would wait in its queue, unreleased, until something reads the pixels back.
     glFlush();
 }
 
-void GlesRenderer::DrawRun(DrawRange range, const ClipMatrix& clip) {
+void GlesRenderer::DrawRun(DrawRange range, const ClipMatrix& clip, int clipLocation) {
     if (range.count == 0) {
         return;
     }
-    glUniformMatrix4fv(clipLocation_, 1, GL_FALSE, clip.data());
+    glUniformMatrix4fv(clipLocation, 1, GL_FALSE, clip.data());
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(range.first), static_cast<GLsizei>(range.count));
 }
 

@@ -8,8 +8,9 @@
 
 namespace octo {
 
-// Draws built frames with OpenGL ES 2.0 (WebGL 1 in the browser): one shader, one texture, one vertex
-// buffer refilled each frame, and three draws. Made and used while a GL ES context is current.
+// Draws built frames with OpenGL ES 2.0 (WebGL 1 in the browser): two shaders (solid, and sampling the
+// atlas), one texture, one vertex buffer refilled each frame, and three draws. Made and used while a GL ES
+// context is current.
 class GlesRenderer {
 public:
     // Throws std::runtime_error when the driver refuses the shader.
@@ -25,12 +26,14 @@ public:
     static void ReadPixels(int widthPixels, int heightPixels, std::vector<std::uint8_t>& rgba);
 
 private:
-    void DrawRun(DrawRange range, const ClipMatrix& clip);
+    void DrawRun(DrawRange range, const ClipMatrix& clip, int clipLocation);
 
     unsigned program_ = 0;
+    unsigned solidProgram_ = 0;
     unsigned buffer_ = 0;
     unsigned texture_ = 0;
     int clipLocation_ = -1;
+    int solidClipLocation_ = -1;
     int atlasLocation_ = -1;
 };
 
