@@ -240,7 +240,7 @@ void FrameMesh::AddSurface(const Renderer& renderer) {
     const Material& material = *renderer.GetMaterial();
     switch (renderer.mesh) {
         case Mesh::Cube:
-            AddCube(m, renderer.size, material.color);
+            AddCube(m, renderer.size, material.color, material.lit);
             break;
         case Mesh::Quad:
             AddQuad(m, renderer.size, material.color, material.lit);
@@ -265,7 +265,7 @@ void FrameMesh::AddSurface(const Renderer& renderer) {
     }
 }
 
-void FrameMesh::AddCube(const Matrix4x4& m, Vector3 size, Color color) {
+void FrameMesh::AddCube(const Matrix4x4& m, Vector3 size, Color color, bool lit) {
     std::array<Vector3, 8> corners;
     for (int i = 0; i < 8; ++i) {
         corners[static_cast<std::size_t>(i)] =
@@ -285,7 +285,8 @@ void FrameMesh::AddCube(const Matrix4x4& m, Vector3 size, Color color) {
         }
         std::array<Color32, 4> shaded;
         for (std::size_t k = 0; k < 4; ++k) {
-            shaded[k] = ToBytes(Shade(color, corners[static_cast<std::size_t>(face.corners[k])], normal));
+            shaded[k] = ToBytes(lit ? Shade(color, corners[static_cast<std::size_t>(face.corners[k])], normal)
+                                    : color);
         }
         for (const std::size_t k : {0, 1, 2, 0, 2, 3}) {
             Corner(corners[static_cast<std::size_t>(face.corners[k])], solid.u0, solid.v0, shaded[k]);

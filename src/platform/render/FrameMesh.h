@@ -87,7 +87,7 @@ private:
     float DepthOf(Vector3 world) const;
 
     void AddSurface(const Renderer& renderer);
-    void AddCube(const Matrix4x4& m, Vector3 size, Color color);
+    void AddCube(const Matrix4x4& m, Vector3 size, Color color, bool lit);
     void AddQuad(const Matrix4x4& m, Vector3 size, Color color, bool lit);
     void AddRoundedQuad(Vector3 origin, Vector3 across, Vector3 up, float radius, Color32 color);
     void AddText3D(const Text3D& text);
