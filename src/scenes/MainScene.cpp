@@ -197,6 +197,21 @@ void AddButton(SceneObject& object, Vector2 anchor, Vector2 size, std::function<
     object.AddComponent<UiButton>().onClick.AddSceneListener(std::move(onClick));
 }
 
+// A rectangle for reading only, at a place of its parent's rectangle: taps go through it.
+void AddDecoration(SceneObject& object, Vector2 anchor, Vector2 size) {
+    RectTransform& rect = object.AddComponent<RectTransform>();
+    rect.anchor = anchor;
+    rect.size = size;
+    rect.raycastTarget = false;
+}
+
+void AddCaption(SceneObject& object, Vector2 anchor, Vector2 size, std::string text, Color color) {
+    AddDecoration(object, anchor, size);
+    UiText& label = object.AddComponent<UiText>();
+    label.text = std::move(text);
+    label.color = color;
+}
+
 // The look of a control: a rounded face and its label.
 void AddFace(SceneObject& object, Color face, std::string label, Color labelColor) {
     UiImage& image = object.AddComponent<UiImage>();
@@ -360,26 +375,15 @@ void BuildRatePopup(MainScene& s) {
     const SceneContent& layout = s.content.scene;
     // The card the popup's controls sit on: made first, so that it is drawn beneath them.
     SceneObject& card = Child(world, "rate card", popup);
-    RectTransform& cardRect = card.AddComponent<RectTransform>();
-    cardRect.anchor = {0.5f, 0.55f};
-    cardRect.size = {920, 600};
-    cardRect.raycastTarget = false;
+    AddDecoration(card, {0.5f, 0.55f}, {920, 600});
     UiImage& cardImage = card.AddComponent<UiImage>();
     cardImage.color = layout.panel;
     cardImage.shape = ImageShape::RoundedRect;
-    SceneObject& question = Child(world, "rate question", popup);
-    RectTransform& questionRect = question.AddComponent<RectTransform>();
-    questionRect.anchor = {0.5f, 0.64f};
-    questionRect.size = {780, 110};
-    questionRect.raycastTarget = false;
-    UiText& questionText = question.AddComponent<UiText>();
-    questionText.text = "Enjoying octoblock?";
-    questionText.color = layout.text;
+    AddCaption(Child(world, "rate question", popup), {0.5f, 0.64f}, {780, 110}, "Enjoying octoblock?",
+               layout.text);
     SceneObject& stars = Child(world, "stars", popup);
     // Spans the whole reference screen, so that the stars' anchors are places on the screen.
-    RectTransform& starsRect = stars.AddComponent<RectTransform>();
-    starsRect.size = UiCanvas::kReferenceSize;
-    starsRect.raycastTarget = false;
+    AddDecoration(stars, {0.5f, 0.5f}, UiCanvas::kReferenceSize);
     rate.stars = &stars;
     for (int i = 1; i <= RateUs::kStarCount; ++i) {
         SceneObject& star = Child(world, "star " + std::to_string(i), stars);
@@ -393,13 +397,7 @@ void BuildRatePopup(MainScene& s) {
         hover.index = i;
     }
     SceneObject& thanks = Child(world, "thanks", popup);
-    RectTransform& thanksRect = thanks.AddComponent<RectTransform>();
-    thanksRect.anchor = {0.5f, 0.44f};
-    thanksRect.size = {700, 110};
-    thanksRect.raycastTarget = false;
-    UiText& thanksText = thanks.AddComponent<UiText>();
-    thanksText.text = "Thank you!";
-    thanksText.color = layout.text;
+    AddCaption(thanks, {0.5f, 0.44f}, {700, 110}, "Thank you!", layout.text);
     thanks.SetActive(false);
     rate.thanks = &thanks;
     SceneObject& close = Child(world, "rate close", popup);
