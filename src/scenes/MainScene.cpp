@@ -187,7 +187,6 @@ void BuildEffects(MainScene& s) {
     }
 }
 
-// A control on a screen element that runs the given step when it is tapped.
 // A control on a screen element: a screen rectangle at a place of the screen (0 to 1 across and up)
 // that runs the given step when it is tapped.
 void AddButton(SceneObject& object, Vector2 anchor, Vector2 size, std::function<void()> onClick) {

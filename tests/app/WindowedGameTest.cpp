@@ -20,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/audio/AudioTestKit.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/UiCanvas.h"
@@ -124,26 +125,17 @@ private:
 
 class WindowedGameTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        directory_ =
-            std::filesystem::temp_directory_path() /
-            ("octoblock-window-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-             std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-        std::filesystem::create_directories(directory_);
-    }
-    void TearDown() override { std::filesystem::remove_all(directory_); }
-
-    std::filesystem::path directory_;
+    TempFolder folder_;
 };
 
 TEST_F(WindowedGameTest, TheTutorialBoardShowsEachCubeInItsColourAndTheEmptySquaresDark) {
-    std::FILE* script = std::fopen((directory_ / "tutorial.txt").c_str(), "w");
+    std::FILE* script = std::fopen((folder_.Path() / "tutorial.txt").c_str(), "w");
     ASSERT_NE(script, nullptr);
     std::fputs(kTutorial, script);
     std::fclose(script);
-    const std::filesystem::path picture = directory_ / "tutorial.png";
-    const GameRun run = RunGame(directory_, "--script '" + (directory_ / "tutorial.txt").string() +
-                                                "' --screenshot '" + picture.string() + "'");
+    const std::filesystem::path picture = folder_.Path() / "tutorial.png";
+    const GameRun run = RunGame(folder_.Path(), "--script '" + (folder_.Path() / "tutorial.txt").string() +
+                                                    "' --screenshot '" + picture.string() + "'");
     ASSERT_EQ(run.status, 0) << run.out;
     const nlohmann::json dump = nlohmann::json::parse(run.out);
     const std::string board = dump.at("board");

@@ -33,6 +33,20 @@ struct Vector3 {
     friend constexpr bool operator==(Vector3, Vector3) = default;
 };
 
+inline float Dot(Vector3 a, Vector3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+inline float Length(Vector3 v) {
+    return std::sqrt(Dot(v, v));
+}
+
+// Of unit length in the same direction; the zero vector stays as it is.
+inline Vector3 Normalized(Vector3 v) {
+    const float length = Length(v);
+    return length == 0 ? v : v * (1 / length);
+}
+
 // A board or pattern square: x counts columns, y counts rows.
 struct Vector2Int {
     std::int32_t x = 0;

@@ -18,30 +18,13 @@ public:
     std::vector<Camera*> cameras;
 };
 
-float Dot(Vector3 a, Vector3 b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
+}  // namespace
 
-Vector3 Normalized(Vector3 v) {
-    const float length = std::sqrt(Dot(v, v));
-    return length == 0 ? v : v * (1 / length);
-}
-
-// The camera's place and axes, without its scale: a scaled camera sees as an unscaled one.
-struct View {
-    Vector3 position;
-    Vector3 right;
-    Vector3 up;
-    Vector3 forward;
-};
-
-View ViewOf(const SceneObject& object) {
-    const Matrix4x4 m = object.LocalToWorld();
+CameraView Camera::View() const {
+    const Matrix4x4 m = Object().LocalToWorld();
     auto column = [&m](int c) { return Normalized({m.At(0, c), m.At(1, c), m.At(2, c)}); };
     return {m.Translation(), column(0), column(1), column(2)};
 }
-
-}  // namespace
 
 Camera* Camera::Main(World& world) {
     for (Camera* camera : world.Service<CameraList>().cameras) {
@@ -72,13 +55,13 @@ Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
     const float unit = UnitsPerPixel(screen.z);
     const float x = (screen.x - static_cast<float>(size.width) * 0.5f) * unit;
     const float y = (screen.y - static_cast<float>(size.height) * 0.5f) * unit;
-    const View view = ViewOf(Object());
+    const CameraView view = View();
     return view.position + view.right * x + view.up * y + view.forward * screen.z;
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
     const Screen& size = GetWorld().Service<Screen>();
-    const View view = ViewOf(Object());
+    const CameraView view = View();
     const Vector3 offset = world - view.position;
     const float depth = Dot(offset, view.forward);
     const float unit = UnitsPerPixel(depth);
@@ -88,7 +71,7 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
 
 Ray Camera::ScreenPointToRay(Vector2 pixel) const {
     const Vector3 origin = ScreenToWorldPoint({pixel.x, pixel.y, nearClipPlane});
-    const View view = ViewOf(Object());
+    const CameraView view = View();
     return {origin, orthographic ? view.forward : Normalized(origin - view.position)};
 }
 

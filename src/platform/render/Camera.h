@@ -14,6 +14,14 @@ struct Ray {
     Vector3 direction{0, 0, 1};
 };
 
+// Where a camera is and how it is turned, without its scale: a scaled camera sees as an unscaled one.
+struct CameraView {
+    Vector3 position{};
+    Vector3 right{1, 0, 0};
+    Vector3 up{0, 1, 0};
+    Vector3 forward{0, 0, 1};
+};
+
 // Sees along its object's +z, with +x to the right of the screen and +y up, over the whole screen.
 // Screen points are (x, y) in pixels from the bottom-left corner and z, the distance in front of the
 // camera; pixels are square, so the screen's shape sets the width the camera sees.
@@ -39,6 +47,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
+    CameraView View() const;
     Vector3 ScreenToWorldPoint(Vector3 screen) const;
     // A point in the camera's own plane (depth 0) has no pixel: its x and y come out not finite.
     Vector3 WorldToScreenPoint(Vector3 world) const;

@@ -27,11 +27,7 @@ namespace {
 // The key light comes from the upper left, from the viewer's side, and never leaves a face black.
 constexpr float kAmbient = 0.42f;
 constexpr float kKey = 0.62f;
-const Vector3 kToKeyLight = [] {
-    const Vector3 v{-0.45f, 0.7f, -1};
-    const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-    return v * (1 / length);
-}();
+const Vector3 kToKeyLight = Normalized({-0.45f, 0.7f, -1});
 // Lit quads are split into a grid this fine per world unit, so that a lamp's pool of light shows.
 constexpr float kLitCellsPerUnit = 0.5f;
 constexpr int kMaxLitCells = 16;
@@ -40,15 +36,6 @@ constexpr int kMaxLitCells = 16;
 constexpr float kRoundness = 0.22f;
 constexpr float kLargestWorldRadius = 0.3f;
 constexpr float kLargestScreenRadius = 0.022f;
-
-float Dot(Vector3 a, Vector3 b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
-Vector3 Normalized(Vector3 v) {
-    const float length = std::sqrt(Dot(v, v));
-    return length == 0 ? v : v * (1 / length);
-}
 
 std::uint8_t Channel(float value) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255));
@@ -64,10 +51,6 @@ Color Tinted(Color a, Color b) {
 
 bool Visible(const Component& component) {
     return component.IsActiveAndEnabled() && !component.Object().IsDestroyed();
-}
-
-Vector3 Column(const Matrix4x4& m, int c) {
-    return {m.At(0, c), m.At(1, c), m.At(2, c)};
 }
 
 // The eight corners of a box, by bit: 1 is +x, 2 is +y, 4 is +z.
@@ -95,9 +78,8 @@ void FrameMesh::Build(World& world, const TextureAtlas& atlas) {
     overlayToClip_ = {2 / size.x, 0, 0, 0, 0, 2 / size.y, 0, 0, 0, 0, 1, 0, -1, -1, 0, 1};
 
     const Camera* camera = Camera::Main(world);
-    hasCamera_ = camera != nullptr;
-    background_ = hasCamera_ ? camera->backgroundColor : Color{0, 0, 0, 1};
-    if (hasCamera_) {
+    background_ = camera != nullptr ? camera->backgroundColor : Color{0, 0, 0, 1};
+    if (camera != nullptr) {
         SetCamera(*camera, size);
         GatherLamps(world);
         DrawList& list = world.Service<DrawList>();
@@ -161,20 +143,16 @@ void FrameMesh::Build(World& world, const TextureAtlas& atlas) {
 }
 
 void FrameMesh::SetCamera(const Camera& camera, Vector2 screen) {
-    const Matrix4x4 m = camera.Object().LocalToWorld();
-    eye_ = m.Translation();
-    right_ = Normalized(Column(m, 0));
-    up_ = Normalized(Column(m, 1));
-    forward_ = Normalized(Column(m, 2));
+    view_ = camera.View();
     orthographic_ = camera.orthographic;
     const float aspect = screen.x / screen.y;
     const float nearPlane = camera.nearClipPlane;
     const float farPlane = camera.farClipPlane;
     // Rows of the view: the camera's axes, so that depth grows along its +z as the board expects.
-    const std::array<Vector3, 3> axes = {right_, up_, forward_};
+    const std::array<Vector3, 3> axes = {view_.right, view_.up, view_.forward};
     std::array<std::array<float, 4>, 4> rows{};
     for (int r = 0; r < 3; ++r) {
-        rows[r] = {axes[r].x, axes[r].y, axes[r].z, -Dot(axes[r], eye_)};
+        rows[r] = {axes[r].x, axes[r].y, axes[r].z, -Dot(axes[r], view_.position)};
     }
     std::array<std::array<float, 4>, 4> clip{};
     if (orthographic_) {
@@ -220,7 +198,7 @@ Color FrameMesh::Shade(Color base, Vector3 position, Vector3 normal) const {
     float b = r;
     for (const Lamp& lamp : lamps_) {
         const Vector3 toLamp = lamp.position - position;
-        const float distance = std::sqrt(Dot(toLamp, toLamp));
+        const float distance = Length(toLamp);
         const float fade = std::max(0.0f, 1 - distance / lamp.range);
         const float reach =
             lamp.intensity * fade * fade * std::max(0.0f, Dot(normal, toLamp * (1 / distance)));
@@ -232,7 +210,7 @@ Color FrameMesh::Shade(Color base, Vector3 position, Vector3 normal) const {
 }
 
 float FrameMesh::DepthOf(Vector3 world) const {
-    return Dot(world - eye_, forward_);
+    return Dot(world - view_.position, view_.forward);
 }
 
 void FrameMesh::AddSurface(const Renderer& renderer) {
@@ -250,7 +228,7 @@ void FrameMesh::AddSurface(const Renderer& renderer) {
             const Vector3 up = m.MultiplyVector({0, renderer.size.y, 0});
             const float radius =
                 std::min(kRoundness * std::min(renderer.size.x, renderer.size.y), kLargestWorldRadius) *
-                std::sqrt(Dot(m.MultiplyVector({1, 0, 0}), m.MultiplyVector({1, 0, 0})));
+                Length(m.MultiplyVector({1, 0, 0}));
             AddRoundedQuad(m.Translation() - (across + up) * 0.5f, across, up, radius,
                            ToBytes(material.color));
             break;
@@ -279,7 +257,7 @@ void FrameMesh::AddCube(const Matrix4x4& m, Vector3 size, Color color, bool lit)
                                 corners[static_cast<std::size_t>(face.corners[2])]) *
                                0.5f;
         // Faces turned away from the camera are never seen.
-        const Vector3 view = orthographic_ ? forward_ : centre - eye_;
+        const Vector3 view = orthographic_ ? view_.forward : centre - view_.position;
         if (Dot(normal, view) >= 0) {
             continue;
         }
@@ -305,7 +283,7 @@ void FrameMesh::AddQuad(const Matrix4x4& m, Vector3 size, Color color, bool lit)
     }
     const Vector3 normal = Normalized(m.MultiplyVector({0, 0, -1}));
     auto cells = [](Vector3 side) {
-        const float length = std::sqrt(Dot(side, side));
+        const float length = Length(side);
         return std::clamp(static_cast<int>(length * kLitCellsPerUnit), 1, kMaxLitCells);
     };
     const int columns = cells(across);
@@ -327,8 +305,8 @@ void FrameMesh::AddQuad(const Matrix4x4& m, Vector3 size, Color color, bool lit)
 // Nine pieces: the corners sample the disc's quarters, the edges and the middle its solid centre lines,
 // so that the rounded outline and the straight edges are smoothed alike.
 void FrameMesh::AddRoundedQuad(Vector3 origin, Vector3 across, Vector3 up, float radius, Color32 color) {
-    const float width = std::sqrt(Dot(across, across));
-    const float height = std::sqrt(Dot(up, up));
+    const float width = Length(across);
+    const float height = Length(up);
     if (width <= 0 || height <= 0) {
         return;
     }
@@ -365,8 +343,8 @@ void FrameMesh::AddSpark(const ParticleEmitter& emitter, std::size_t index) {
     const Particle& spark = emitter.Particles()[index];
     Color color = emitter.color;
     color.a *= 1 - spark.LifeFraction(emitter.GetWorld().Now());
-    const Vector3 across = right_ * emitter.size;
-    const Vector3 up = up_ * emitter.size;
+    const Vector3 across = view_.right * emitter.size;
+    const Vector3 up = view_.up * emitter.size;
     Rectangle(spark.position - (across + up) * 0.5f, across, up, atlas_->Disc(), ToBytes(color));
 }
 

@@ -9,13 +9,13 @@
 #include "platform/core/Color.h"
 #include "platform/core/Matrix4x4.h"
 #include "platform/core/Vector.h"
+#include "platform/render/Camera.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/render/TextureAtlas.h"
 #include "platform/ui/RectTransform.h"
 
 namespace octo {
 
-class Camera;
 class ParticleEmitter;
 class Renderer;
 class Text3D;
@@ -117,11 +117,7 @@ private:
     ClipMatrix worldToClip_{};
     ClipMatrix overlayToClip_{};
     Color background_{};
-    bool hasCamera_ = false;
-    Vector3 eye_{};
-    Vector3 forward_{0, 0, 1};
-    Vector3 right_{1, 0, 0};
-    Vector3 up_{0, 1, 0};
+    CameraView view_;
     bool orthographic_ = false;
 };
 

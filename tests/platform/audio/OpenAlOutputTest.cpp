@@ -145,6 +145,15 @@ std::optional<ProbeResult> RunFresh(const std::function<std::string(const std::f
     return result;
 }
 
+// The scenario in a fresh process whose device writes what it plays to the folder's capture.wav.
+std::optional<ProbeResult> RunCapturing(const std::function<void()>& scenario, std::string_view extra = "") {
+    return RunFresh(
+        [extra](const std::filesystem::path& folder) {
+            return WaveWriterConfig(folder / "capture.wav", extra);
+        },
+        {}, [&scenario](const std::filesystem::path&) { scenario(); });
+}
+
 std::string Describe(const std::vector<LogLine>& log) {
     std::string text;
     for (const LogLine& line : log) {
@@ -318,9 +327,7 @@ void PlayTone(const ToneCase& c) {
 
 TEST_P(OpenAlOutputTone, IsHeardOnTheChannelsItIsPannedTo) {
     const ToneCase& c = GetParam();
-    const std::optional<ProbeResult> probe =
-        RunFresh([](const std::filesystem::path& folder) { return WaveWriterConfig(folder / "capture.wav"); },
-                 {}, [&c](const std::filesystem::path&) { PlayTone(c); });
+    const std::optional<ProbeResult> probe = RunCapturing([&c] { PlayTone(c); });
     if (!probe) {
         return;
     }
@@ -365,18 +372,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(OpenAlOutputTest, MutingMidPlaySilencesTheRestOfALoop) {
     constexpr float kHeardSeconds = 0.3f;
     constexpr float kMutedSeconds = 0.5f;
-    const std::optional<ProbeResult> probe = RunFresh(
-        [](const std::filesystem::path& folder) { return WaveWriterConfig(folder / "capture.wav"); }, {},
-        [](const std::filesystem::path&) {
-            test::TestWorld t;
-            PlugIn(t);
-            AudioSource& source = MakeSource(t, Tone(kToneSeconds, 1), true);
-            source.Play();
-            PlayFor(t, kHeardSeconds);
-            source.mute = true;
-            PlayFor(t, kMutedSeconds);
-            Unplug(t);
-        });
+    const std::optional<ProbeResult> probe = RunCapturing([] {
+        test::TestWorld t;
+        PlugIn(t);
+        AudioSource& source = MakeSource(t, Tone(kToneSeconds, 1), true);
+        source.Play();
+        PlayFor(t, kHeardSeconds);
+        source.mute = true;
+        PlayFor(t, kMutedSeconds);
+        Unplug(t);
+    });
     if (!probe) {
         return;
     }
@@ -394,12 +399,8 @@ TEST(OpenAlOutputTest, MutingMidPlaySilencesTheRestOfALoop) {
 }
 
 TEST(OpenAlOutputTest, OutOfSourcesASoundIsSkippedAndAFreedSourceIsReused) {
-    const std::optional<ProbeResult> probe = RunFresh(
-        [](const std::filesystem::path& folder) {
-            return WaveWriterConfig(folder / "capture.wav", "sources = 1");
-        },
-        {},
-        [](const std::filesystem::path&) {
+    const std::optional<ProbeResult> probe = RunCapturing(
+        [] {
             test::TestWorld t;
             PlugIn(t);
             const AudioClipRef tone = Tone(kToneSeconds, 1);
@@ -422,7 +423,8 @@ TEST(OpenAlOutputTest, OutOfSourcesASoundIsSkippedAndAFreedSourceIsReused) {
             second.Play();
             PlayFor(t, 0.1f);
             Unplug(t);
-        });
+        },
+        "sources = 1");
     if (!probe) {
         return;
     }
@@ -440,26 +442,24 @@ TEST(OpenAlOutputTest, OutOfSourcesASoundIsSkippedAndAFreedSourceIsReused) {
 
 TEST(OpenAlOutputTest, APausedVoiceMovedOnResumesWhereItWasMoved) {
     constexpr double kSecondHz = 2 * kToneHz;
-    const std::optional<ProbeResult> probe = RunFresh(
-        [](const std::filesystem::path& folder) { return WaveWriterConfig(folder / "capture.wav"); }, {},
-        [](const std::filesystem::path&) {
-            test::TestWorld t;
-            PlugIn(t);
-            // Two halves told apart by pitch, so that the capture shows which one played.
-            std::vector<std::int16_t> samples = Sine(kToneHz, kToneSeconds);
-            const std::vector<std::int16_t> second = Sine(kSecondHz, kToneSeconds);
-            samples.insert(samples.end(), second.begin(), second.end());
-            AudioSource& source =
-                MakeSource(t, std::make_shared<const AudioClip>("halves", 1, kRate, std::move(samples)));
-            source.Play();
-            PlayFor(t, kToneSeconds / 2);
-            source.Pause();
-            source.SetTime(kToneSeconds * 1.2f);
-            PlayFor(t, 0.25f);
-            source.UnPause();
-            PlayFor(t, kToneSeconds);
-            Unplug(t);
-        });
+    const std::optional<ProbeResult> probe = RunCapturing([] {
+        test::TestWorld t;
+        PlugIn(t);
+        // Two halves told apart by pitch, so that the capture shows which one played.
+        std::vector<std::int16_t> samples = Sine(kToneHz, kToneSeconds);
+        const std::vector<std::int16_t> second = Sine(kSecondHz, kToneSeconds);
+        samples.insert(samples.end(), second.begin(), second.end());
+        AudioSource& source =
+            MakeSource(t, std::make_shared<const AudioClip>("halves", 1, kRate, std::move(samples)));
+        source.Play();
+        PlayFor(t, kToneSeconds / 2);
+        source.Pause();
+        source.SetTime(kToneSeconds * 1.2f);
+        PlayFor(t, 0.25f);
+        source.UnPause();
+        PlayFor(t, kToneSeconds);
+        Unplug(t);
+    });
     if (!probe) {
         return;
     }

@@ -19,10 +19,6 @@ void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = kTolerance) 
     EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
-float Length(Vector3 v) {
-    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-}
-
 // World units one pixel spans on the plane 10 units in front of the 60-degree camera, 1920 pixels high.
 const double kUnitsPerPixelAtTen = 2 * 10 * std::tan(std::numbers::pi / 6) / 1920;
 

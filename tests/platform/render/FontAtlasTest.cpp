@@ -1,7 +1,4 @@
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <stb_truetype.h>
 
+#include "platform/audio/AudioTestKit.h"
 #include "platform/core/Content.h"
 #include "platform/render/FontAtlas.h"
 
@@ -299,28 +297,6 @@ INSTANTIATE_TEST_SUITE_P(FontAtlas, FontAtlasSubstitution,
                                            Substitution{"ControlCharacter", "A\tZ", "A?Z"}),
                          [](const auto& row) { return std::string(row.param.name); });
 
-// A fresh folder of its own, removed with its contents at the end.
-class TempFolder {
-public:
-    TempFolder() {
-        static std::atomic<int> counter{0};
-        path_ = std::filesystem::temp_directory_path() /
-                ("octo-font-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
 // A font file that cannot be used, by the bytes it holds; none means it is not there.
 struct BrokenFont {
     const char* name;
@@ -335,7 +311,7 @@ void PrintTo(const BrokenFont& font, std::ostream* out) {
 class FontAtlasBrokenFile : public ::testing::TestWithParam<BrokenFont> {};
 
 TEST_P(FontAtlasBrokenFile, FailsNamingTheFile) {
-    TempFolder folder;
+    test::TempFolder folder;
     const std::filesystem::path file = folder.Path() / "Typeface.ttf";
     std::vector<unsigned char> bytes(GetParam().contents.begin(), GetParam().contents.end());
     if (GetParam().keptBytes) {
