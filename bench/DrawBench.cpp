@@ -60,9 +60,10 @@ void BM_DrawnFrameFullBoard(benchmark::State& state) {
     }
     DesktopBackend& desktop = window.Backend();
     w.StartGame();
-    // A second of it first: the driver compiles its shader variants and the pools fill.
+    // Three seconds of it first: the driver compiles its shader variants, the pools fill, and the start-up's
+    // one-off work (the ads manager's first interstitial request, 5 s after it starts) is done.
     int frame = 0;
-    for (; frame < 60; ++frame) {
+    for (; frame < 180; ++frame) {
         StirEffects(frame);
         desktop.RunFrames(1);
     }

@@ -64,6 +64,9 @@ void BM_FrameWhileDragging(benchmark::State& state) {
     w.touch.Pick(1);
     w.touch.Drag({2, 4});
     w.touch.Drag({3, 5});
+    // Held past the start-up's last one-off work (the ads manager asks for its first interstitial 5 s
+    // after it starts), so that only the drag is measured.
+    w.session.frames->RunSeconds(3);
     std::uint64_t allocations = 0;
     std::int64_t frames = 0;
     int step = 0;

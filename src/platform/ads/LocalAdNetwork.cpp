@@ -43,7 +43,9 @@ AdSdk& AdSdkOf(World& world) {
 }
 
 LocalAdNetwork::LocalAdNetwork(World& world)
-    : world_(&world), frameThread_(std::this_thread::get_id()), frameTime_(world.Now()) {}
+    : world_(&world), frameThread_(std::this_thread::get_id()), frameTime_(world.Now()) {
+    due_.reserve(NetworkThread::kBatchCapacity);
+}
 
 LocalAdNetwork::~LocalAdNetwork() = default;
 
@@ -217,33 +219,31 @@ void LocalAdNetwork::Dismiss() {
     }
 }
 
-// A frame with nothing due allocates nothing: answers are rare, frames are not.
+// The due answers go out in the order they were scheduled, through vectors kept from frame to frame.
 void LocalAdNetwork::DeliverDue(Ticks now) {
-    std::vector<Notice> due;
     {
         std::lock_guard lock(mutex_);
         std::size_t kept = 0;
         for (std::size_t i = 0; i < timeline_.size(); ++i) {
             if (timeline_[i].due <= now) {
-                due.push_back(std::move(timeline_[i]));
+                due_.push_back(std::move(timeline_[i]));
             } else if (kept++ != i) {
                 timeline_[kept - 1] = std::move(timeline_[i]);
             }
         }
         timeline_.erase(timeline_.begin() + static_cast<std::ptrdiff_t>(kept), timeline_.end());
     }
-    if (due.empty()) {
+    if (due_.empty()) {
         return;
     }
-    std::ranges::sort(due, [](const Notice& a, const Notice& b) {
+    std::ranges::sort(due_, [](const Notice& a, const Notice& b) {
         return a.due != b.due ? a.due < b.due : a.order < b.order;
     });
-    std::vector<NetworkThread::Notice> batch;
-    batch.reserve(due.size());
-    for (Notice& notice : due) {
-        batch.push_back(std::move(notice.raise));
+    for (Notice& notice : due_) {
+        batch_.push_back(std::move(notice.raise));
     }
-    thread_.Deliver(std::move(batch));
+    due_.clear();
+    thread_.Deliver(batch_);
 }
 
 }  // namespace octo

@@ -116,6 +116,9 @@ private:
     std::uint64_t fills_ = 0;
     std::uint64_t nextOrder_ = 0;
     std::vector<Notice> timeline_;
+    // Kept from frame to frame, so that delivering answers allocates nothing once they have grown.
+    std::vector<Notice> due_;
+    std::vector<NetworkThread::Notice> batch_ = NetworkThread::EmptyBatch();
     std::vector<ShowRequest> showRequests_;
     std::vector<std::weak_ptr<LocalBanner>> banners_;
     std::vector<std::weak_ptr<LocalInterstitial>> interstitials_;

@@ -5,6 +5,12 @@
 
 namespace octo {
 
+std::vector<NetworkThread::Notice> NetworkThread::EmptyBatch() {
+    std::vector<Notice> batch;
+    batch.reserve(kBatchCapacity);
+    return batch;
+}
+
 NetworkThread::NetworkThread() : thread_([this] { Run(); }) {}
 
 NetworkThread::~NetworkThread() {
@@ -16,12 +22,12 @@ NetworkThread::~NetworkThread() {
     thread_.join();
 }
 
-void NetworkThread::Deliver(std::vector<Notice> batch) {
+void NetworkThread::Deliver(std::vector<Notice>& batch) {
     assert(std::this_thread::get_id() != Id() && "a handler cannot wait for its own thread");
     std::uint64_t number = 0;
     {
         std::lock_guard lock(mutex_);
-        batch_ = std::move(batch);
+        batch_.swap(batch);
         number = ++handed_;
     }
     wake_.notify_one();
@@ -36,13 +42,14 @@ void NetworkThread::Synchronize() const {
 }
 
 void NetworkThread::Run() {
+    std::vector<Notice> batch = EmptyBatch();
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || handed_ != taken_; });
         if (handed_ == taken_) {
             return;
         }
-        std::vector<Notice> batch = std::exchange(batch_, {});
+        batch.swap(batch_);
         taken_ = handed_;
         const std::uint64_t number = taken_;
         lock.unlock();

@@ -23,14 +23,21 @@ namespace octo {
 class NetworkThread {
 public:
     using Notice = std::function<void()>;
+    // More notices than are ever due at once; batches up to it change hands without allocating.
+    static constexpr std::size_t kBatchCapacity = 16;
+
+    // An empty batch with room for kBatchCapacity notices.
+    static std::vector<Notice> EmptyBatch();
 
     NetworkThread();
     ~NetworkThread();
     NetworkThread(const NetworkThread&) = delete;
     NetworkThread& operator=(const NetworkThread&) = delete;
 
-    // Returns once every notice has been raised on the network's thread, in order.
-    void Deliver(std::vector<Notice> batch);
+    // Returns once every notice has been raised on the network's thread, in order, with the batch
+    // empty again. The vectors change hands rather than being made, so a frame's delivery allocates
+    // nothing once they have grown to the largest batch.
+    void Deliver(std::vector<Notice>& batch);
     void Synchronize() const;
     std::thread::id Id() const { return thread_.get_id(); }
 
@@ -39,7 +46,7 @@ private:
 
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::vector<Notice> batch_;
+    std::vector<Notice> batch_ = EmptyBatch();
     std::uint64_t handed_ = 0;
     std::uint64_t taken_ = 0;
     bool stopping_ = false;
