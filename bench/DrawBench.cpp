@@ -12,6 +12,9 @@
 #include "AllocationCounter.h"
 #include "BenchWindow.h"
 #include "platform/core/Log.h"
+#include "platform/render/FrameMesh.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/UiCanvas.h"
 #include "presentation/FXManager.h"
 #include "support/GameWorld.h"
 
@@ -86,6 +89,35 @@ void BM_DrawnFrameFullBoard(benchmark::State& state) {
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(measured);
 }
 BENCHMARK(BM_DrawnFrameFullBoard)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+// The CPU's part of that frame alone: the triangles of the full board with its effects, built headless.
+void BM_FrameBuildFullBoard(benchmark::State& state) {
+    LogCapture quiet;
+    GameWorld w(1, SavedGame(10, FullBoard(), "1,0,0,1,1,3|0|0|"));
+    Screen& screen = w.session.world.Service<Screen>();
+    screen.width = 1080;
+    screen.height = 2340;
+    w.session.world.Service<UiCanvas>().FitToScreen();
+    w.StartGame();
+    const TextureAtlas atlas(FontAtlas::Load(OCTO_FONT_FILE, 140));
+    FrameMesh frame;
+    int step = 0;
+    for (; step < 180; ++step) {
+        StirEffects(step);
+        w.Frames(1);
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        StirEffects(step++);
+        w.Frames(1);
+        state.ResumeTiming();
+        frame.Build(w.session.world, atlas);
+        benchmark::DoNotOptimize(frame.Vertices().data());
+    }
+    state.counters["vertices"] = static_cast<double>(frame.Vertices().size());
+    state.counters["draws"] = static_cast<double>(frame.Scene().size() + frame.Interface().size());
+}
+BENCHMARK(BM_FrameBuildFullBoard)->Unit(benchmark::kMicrosecond);
 
 // The program itself, as a player starts it: until its first frame is on the screen, and its size in
 // memory after the bot has played in the window.

@@ -124,14 +124,17 @@ void BuildBoard(MainScene& s) {
     SceneObject& parent = Child(s.world, "board parent", boardObject, layout.boardPosition);
     SceneObject& root = Child(s.world, "Root", boardObject, layout.boardPosition + Vector3{0, 0, 0.6f});
     AddShape(root, Mesh::RoundedQuad, {8.3f, 8.3f, 1}, Flat(s.world, "board", layout.panel));
-    // The empty squares, faintly, so that the player sees where pieces can go.
-    const Material* slot = Flat(s.world, "slot", layout.slot);
-    for (int y = 0; y < 8; ++y) {
-        for (int x = 0; x < 8; ++x) {
-            SceneObject& square = Child(s.world, "slot", root,
-                                        {static_cast<float>(x) - 3.5f, static_cast<float>(y) - 3.5f, -0.05f});
-            AddShape(square, Mesh::RoundedQuad, {0.9f, 0.9f, 1}, slot);
-        }
+    // The empty squares, so that the player sees where pieces can go: one field of their colour, parted
+    // by lines of the board's, which takes far fewer triangles than a square each.
+    constexpr float kSeam = 0.1f;
+    constexpr float kField = 8 - kSeam;
+    AddShape(Child(s.world, "squares", root, {0, 0, -0.05f}), Mesh::Quad, {kField, kField, 1},
+             Flat(s.world, "slot", layout.slot));
+    const Material* seam = Flat(s.world, "seam", layout.panel);
+    for (int i = 1; i < 8; ++i) {
+        const float at = static_cast<float>(i) - 4;
+        AddShape(Child(s.world, "seam", root, {at, 0, -0.1f}), Mesh::Quad, {kSeam, kField, 1}, seam);
+        AddShape(Child(s.world, "seam", root, {0, at, -0.1f}), Mesh::Quad, {kField, kSeam, 1}, seam);
     }
     s.board = &boardObject.AddComponent<BoardController>();
     s.board->boardArea = layout.boardArea;

@@ -28,12 +28,15 @@ namespace {
 constexpr float kAmbient = 0.42f;
 constexpr float kKey = 0.62f;
 const Vector3 kToKeyLight = Normalized({-0.45f, 0.7f, -1});
-// Lit quads are split into a grid this fine per world unit, so that a lamp's pool of light shows.
-constexpr float kLitCellsPerUnit = 0.5f;
+// Lit quads under a lamp are split into a grid this fine per world unit, so that its pool of light
+// shows.
+constexpr float kLitCellsPerUnit = 0.25f;
 constexpr int kMaxLitCells = 16;
+// Pieces are sorted by depth to a thousandth of a unit, so that the cubes of a row sort as equals.
+constexpr float kDepthSteps = 1000;
 // Corners are rounded by this share of a rectangle's shorter side, up to a limit: a world unit's share
 // for surfaces, a share of the screen's height for the interface.
-constexpr float kRoundness = 0.22f;
+constexpr float kRoundness = TextureAtlas::kSquareRoundness;
 constexpr float kLargestWorldRadius = 0.3f;
 constexpr float kLargestScreenRadius = 0.022f;
 
@@ -72,7 +75,7 @@ constexpr std::array<Face, 6> kFaces = {{
 void FrameMesh::Build(World& world, const TextureAtlas& atlas) {
     atlas_ = &atlas;
     vertices_.clear();
-    blends_.clear();
+    pieces_.clear();
     const Screen& screen = world.Service<Screen>();
     const Vector2 size{static_cast<float>(screen.width), static_cast<float>(screen.height)};
     overlayToClip_ = {2 / size.x, 0, 0, 0, 0, 2 / size.y, 0, 0, 0, 0, 1, 0, -1, -1, 0, 1};
@@ -82,64 +85,73 @@ void FrameMesh::Build(World& world, const TextureAtlas& atlas) {
     if (camera != nullptr) {
         SetCamera(*camera, size);
         GatherLamps(world);
-        DrawList& list = world.Service<DrawList>();
-        for (const Renderer* renderer : list.renderers) {
-            const Material* material = renderer->GetMaterial();
-            if (!Visible(*renderer) || material == nullptr || material->color.a <= 0) {
-                continue;
-            }
-            // Only plain boxes and rectangles are solid to the edge; the other shapes are cut out by
-            // their masks, which needs blending.
-            const bool plain = renderer->mesh == Mesh::Cube || renderer->mesh == Mesh::Quad;
-            if (plain && material->color.a >= 1) {
-                AddSurface(*renderer);
-            } else {
-                blends_.push_back(
-                    {DepthOf(renderer->Object().Position()), Blend::Kind::Surface, renderer, 0});
-            }
-        }
-        for (const Text3D* text : list.texts) {
-            if (Visible(*text) && !text->text.empty() && text->color.a > 0) {
-                blends_.push_back({DepthOf(text->Object().Position()), Blend::Kind::Text, text, 0});
-            }
-        }
-        for (const ParticleEmitter* emitter : list.emitters) {
-            if (!Visible(*emitter)) {
-                continue;
-            }
-            const auto sparks = emitter->Particles();
-            for (std::size_t i = 0; i < sparks.size(); ++i) {
-                blends_.push_back({DepthOf(sparks[i].position), Blend::Kind::Spark, emitter, i});
-            }
-        }
+        GatherPieces(world);
     }
-    opaque_ = {0, vertices_.size()};
-
-    // Farthest first; of equally far pieces, the later one over the earlier. (A stable sort would
-    // take a buffer from the heap every frame.)
-    for (std::size_t i = 0; i < blends_.size(); ++i) {
-        blends_[i].order = i;
-    }
-    std::sort(blends_.begin(), blends_.end(), [](const Blend& a, const Blend& b) {
-        return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
+    // Farthest first. Cubes side by side are equally far: the one farther off the camera's axis goes
+    // first, since the nearer one's front hides that one's inner side. The rest keep the order they
+    // were made in. (A stable sort would take a buffer from the heap every frame.)
+    std::sort(pieces_.begin(), pieces_.end(), [](const Piece& x, const Piece& y) {
+        if (x.depth != y.depth) {
+            return x.depth > y.depth;
+        }
+        return x.offAxis != y.offAxis ? x.offAxis > y.offAxis : x.order < y.order;
     });
-    for (const Blend& blend : blends_) {
-        switch (blend.kind) {
-            case Blend::Kind::Surface:
-                AddSurface(*static_cast<const Renderer*>(blend.source));
-                break;
-            case Blend::Kind::Text:
-                AddText3D(*static_cast<const Text3D*>(blend.source));
-                break;
-            case Blend::Kind::Spark:
-                AddSpark(*static_cast<const ParticleEmitter*>(blend.source), blend.index);
-                break;
+    sceneRuns_.clear();
+    runs_ = &sceneRuns_;
+    const bool backdrop = !pieces_.empty() && TakeAsBackground(pieces_.front());
+    std::for_each(pieces_.begin() + (backdrop ? 1 : 0), pieces_.end(),
+                  [this](const Piece& piece) { AddPiece(piece); });
+
+    interfaceRuns_.clear();
+    runs_ = &interfaceRuns_;
+    BuildOverlay(world);
+}
+
+void FrameMesh::GatherPieces(World& world) {
+    DrawList& list = world.Service<DrawList>();
+    for (const Renderer* renderer : list.renderers) {
+        const Material* material = renderer->GetMaterial();
+        if (!Visible(*renderer) || material == nullptr || material->color.a <= 0) {
+            continue;
+        }
+        AddPieceAt(renderer->Object().Position(), Piece::Kind::Surface, renderer, 0);
+    }
+    for (const Text3D* text : list.texts) {
+        if (Visible(*text) && !text->text.empty() && text->color.a > 0) {
+            AddPieceAt(text->Object().Position(), Piece::Kind::Text, text, 0);
         }
     }
-    blended_ = {opaque_.count, vertices_.size() - opaque_.count};
+    for (const ParticleEmitter* emitter : list.emitters) {
+        if (!Visible(*emitter)) {
+            continue;
+        }
+        const auto sparks = emitter->Particles();
+        for (std::size_t i = 0; i < sparks.size(); ++i) {
+            AddPieceAt(sparks[i].position, Piece::Kind::Spark, emitter, i);
+        }
+    }
+}
 
-    BuildOverlay(world);
-    overlay_ = {blended_.first + blended_.count, vertices_.size() - blended_.first - blended_.count};
+void FrameMesh::AddPieceAt(Vector3 position, Piece::Kind kind, const void* source, std::size_t index) {
+    const Vector3 offset = position - view_.position;
+    const float depth = Dot(offset, view_.forward);
+    const Vector3 across = offset - view_.forward * depth;
+    pieces_.push_back({std::round(depth * kDepthSteps) / kDepthSteps, Dot(across, across), kind, source,
+                       index, pieces_.size()});
+}
+
+void FrameMesh::AddPiece(const Piece& piece) {
+    switch (piece.kind) {
+        case Piece::Kind::Surface:
+            AddSurface(*static_cast<const Renderer*>(piece.source));
+            break;
+        case Piece::Kind::Text:
+            AddText3D(*static_cast<const Text3D*>(piece.source));
+            break;
+        case Piece::Kind::Spark:
+            AddSpark(*static_cast<const ParticleEmitter*>(piece.source), piece.index);
+            break;
+    }
 }
 
 void FrameMesh::SetCamera(const Camera& camera, Vector2 screen) {
@@ -209,10 +221,6 @@ Color FrameMesh::Shade(Color base, Vector3 position, Vector3 normal) const {
     return {base.r * r, base.g * g, base.b * b, base.a};
 }
 
-float FrameMesh::DepthOf(Vector3 world) const {
-    return Dot(world - view_.position, view_.forward);
-}
-
 void FrameMesh::AddSurface(const Renderer& renderer) {
     const Matrix4x4 m = renderer.Object().LocalToWorld();
     const Material& material = *renderer.GetMaterial();
@@ -266,10 +274,66 @@ void FrameMesh::AddCube(const Matrix4x4& m, Vector3 size, Color color, bool lit)
             shaded[k] = ToBytes(lit ? Shade(color, corners[static_cast<std::size_t>(face.corners[k])], normal)
                                     : color);
         }
+        Begin(shaded[0].a == 255);
         for (const std::size_t k : {0, 1, 2, 0, 2, 3}) {
             Corner(corners[static_cast<std::size_t>(face.corners[k])], solid.u0, solid.v0, shaded[k]);
         }
     }
+}
+
+// The farthest piece, when it is a rectangle of one colour over the whole screen, is drawn as the
+// clearing of the frame: writing every pixel is what a software renderer pays most for.
+bool FrameMesh::TakeAsBackground(const Piece& farthest) {
+    if (farthest.kind != Piece::Kind::Surface) {
+        return false;
+    }
+    const Renderer& renderer = *static_cast<const Renderer*>(farthest.source);
+    const Material& material = *renderer.GetMaterial();
+    if (renderer.mesh != Mesh::Quad || material.color.a < 1 || (material.lit && !lamps_.empty())) {
+        return false;
+    }
+    const Matrix4x4 m = renderer.Object().LocalToWorld();
+    const Vector3 across = m.MultiplyVector({renderer.size.x, 0, 0});
+    const Vector3 up = m.MultiplyVector({0, renderer.size.y, 0});
+    const Vector3 origin = m.Translation() - (across + up) * 0.5f;
+    if (!Covers(origin, across, up)) {
+        return false;
+    }
+    const Vector3 normal = Normalized(m.MultiplyVector({0, 0, -1}));
+    background_ = material.lit ? Shade(material.color, origin, normal) : material.color;
+    return true;
+}
+
+// Whether the parallelogram, in front of the camera at all four corners, holds all four corners of the
+// screen.
+bool FrameMesh::Covers(Vector3 origin, Vector3 across, Vector3 up) const {
+    const std::array<Vector3, 4> corners = {origin, origin + across, origin + across + up, origin + up};
+    std::array<Vector2, 4> screen;
+    const ClipMatrix& c = worldToClip_;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const Vector3 p = corners[i];
+        const float w = c[3] * p.x + c[7] * p.y + c[11] * p.z + c[15];
+        if (w <= 0) {
+            return false;
+        }
+        screen[i] = {(c[0] * p.x + c[4] * p.y + c[8] * p.z + c[12]) / w,
+                     (c[1] * p.x + c[5] * p.y + c[9] * p.z + c[13]) / w};
+    }
+    // Inside a convex outline: on the same side of every edge.
+    auto inside = [&screen](Vector2 point) {
+        float sign = 0;
+        for (std::size_t i = 0; i < 4; ++i) {
+            const Vector2 a = screen[i];
+            const Vector2 b = screen[(i + 1) % 4];
+            const float cross = (b.x - a.x) * (point.y - a.y) - (b.y - a.y) * (point.x - a.x);
+            if (cross * sign < 0) {
+                return false;
+            }
+            sign = cross != 0 ? cross : sign;
+        }
+        return true;
+    };
+    return inside({-1, -1}) && inside({1, -1}) && inside({1, 1}) && inside({-1, 1});
 }
 
 void FrameMesh::AddQuad(const Matrix4x4& m, Vector3 size, Color color, bool lit) {
@@ -277,11 +341,12 @@ void FrameMesh::AddQuad(const Matrix4x4& m, Vector3 size, Color color, bool lit)
     const Vector3 up = m.MultiplyVector({0, size.y, 0});
     const Vector3 origin = m.Translation() - (across + up) * 0.5f;
     const AtlasRegion solid = atlas_->Solid();
-    if (!lit) {
-        Rectangle(origin, across, up, solid, ToBytes(color));
+    const Vector3 normal = Normalized(m.MultiplyVector({0, 0, -1}));
+    // Without a lamp a flat surface is lit alike all over: one rectangle shows it as well as a grid.
+    if (!lit || lamps_.empty()) {
+        Rectangle(origin, across, up, solid, ToBytes(lit ? Shade(color, origin, normal) : color));
         return;
     }
-    const Vector3 normal = Normalized(m.MultiplyVector({0, 0, -1}));
     auto cells = [](Vector3 side) {
         const float length = Length(side);
         return std::clamp(static_cast<int>(length * kLitCellsPerUnit), 1, kMaxLitCells);
@@ -292,6 +357,7 @@ void FrameMesh::AddQuad(const Matrix4x4& m, Vector3 size, Color color, bool lit)
         return origin + across * (static_cast<float>(c) / static_cast<float>(columns)) +
                up * (static_cast<float>(r) / static_cast<float>(rows));
     };
+    Begin(color.a >= 1);
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
             const std::array<Vector3, 4> p = {at(c, r), at(c + 1, r), at(c + 1, r + 1), at(c, r + 1)};
@@ -311,6 +377,13 @@ void FrameMesh::AddRoundedQuad(Vector3 origin, Vector3 across, Vector3 up, float
         return;
     }
     radius = std::min({radius, width * 0.5f, height * 0.5f});
+    // A square of the usual roundness is one quad of the rounded-square mask: far fewer triangles for
+    // the board's many squares, which a software rasteriser pays for one by one.
+    const float tolerance = 0.01f * width;
+    if (std::abs(width - height) <= tolerance && std::abs(radius - kRoundness * width) <= tolerance) {
+        Rectangle(origin, across, up, atlas_->RoundedSquare(), color);
+        return;
+    }
     const Vector3 unitAcross = across * (1 / width);
     const Vector3 unitUp = up * (1 / height);
     const AtlasRegion disc = atlas_->Disc();
@@ -320,12 +393,14 @@ void FrameMesh::AddRoundedQuad(Vector3 origin, Vector3 across, Vector3 up, float
     const std::array<float, 4> ys = {0, radius, height - radius, height};
     const std::array<float, 4> us = {disc.u0, uMid, uMid, disc.u1};
     const std::array<float, 4> vs = {disc.v0, vMid, vMid, disc.v1};
-    for (std::size_t r = 0; r < 3; ++r) {
-        for (std::size_t c = 0; c < 3; ++c) {
-            const Vector3 corner = origin + unitAcross * xs[c] + unitUp * ys[r];
-            Rectangle(corner, unitAcross * (xs[c + 1] - xs[c]), unitUp * (ys[r + 1] - ys[r]),
-                      {us[c], vs[r], us[c + 1], vs[r + 1]}, color);
-        }
+    // The middle first: of an opaque rectangle it is solid, and the rim after it blends, so the two
+    // make one run each.
+    for (const std::size_t piece : {4, 0, 1, 2, 3, 5, 6, 7, 8}) {
+        const std::size_t r = piece / 3;
+        const std::size_t c = piece % 3;
+        const Vector3 corner = origin + unitAcross * xs[c] + unitUp * ys[r];
+        Rectangle(corner, unitAcross * (xs[c + 1] - xs[c]), unitUp * (ys[r + 1] - ys[r]),
+                  {us[c], vs[r], us[c + 1], vs[r + 1]}, color);
     }
 }
 
@@ -438,11 +513,20 @@ void FrameMesh::AddBanners(World& world) {
     });
 }
 
+void FrameMesh::Begin(bool solid) {
+    if (runs_->empty() || runs_->back().blended == solid) {
+        runs_->push_back({{vertices_.size(), 0}, !solid});
+    }
+}
+
 void FrameMesh::Corner(Vector3 p, float u, float v, Color32 c) {
     vertices_.push_back({p.x, p.y, p.z, u, v, c.r, c.g, c.b, c.a});
+    ++runs_->back().range.count;
 }
 
 void FrameMesh::Rectangle(Vector3 origin, Vector3 across, Vector3 up, AtlasRegion uv, Color32 color) {
+    // A rectangle of one texel and full colour covers what is behind it wholly.
+    Begin(color.a == 255 && uv.u0 == uv.u1 && uv.v0 == uv.v1);
     const Vector3 p1 = origin + across;
     const Vector3 p2 = origin + across + up;
     const Vector3 p3 = origin + up;

@@ -41,25 +41,31 @@ struct DrawRange {
     std::size_t count = 0;
 };
 
+// Triangles next to each other in drawing order that are drawn alike: solid ones (a single colour that
+// hides what is behind) without blending and without sampling the atlas, the others blended.
+struct DrawRun {
+    DrawRange range;
+    bool blended = false;
+};
+
 // A column-major matrix, as GL takes it.
 using ClipMatrix = std::array<float, 16>;
 
-// A frame as the world shows it now, as triangles ready for any GPU: the solid surfaces of the scene,
-// then its see-through ones from the farthest to the nearest, then the interface over them in screen
-// pixels. Lighting is worked out here, per corner, so that drawing needs one plain shader and one
-// texture, and the frame can be checked without a GPU. Its buffers are kept from frame to frame, so
-// a steady scene builds without allocating.
+// A frame as the world shows it now, as triangles ready for any GPU: the scene from the farthest piece
+// to the nearest, then the interface over it in screen pixels. Drawn in that order the frame needs no
+// depth buffer, which a software renderer would pay for at every pixel of every layer. Lighting is
+// worked out here, per corner, so that drawing needs only plain shaders and one texture, and the frame
+// can be checked without a GPU. Its buffers are kept from frame to frame, so a steady scene builds
+// without allocating.
 class FrameMesh {
 public:
     void Build(World& world, const TextureAtlas& atlas);
 
     std::span<const DrawVertex> Vertices() const { return vertices_; }
-    // Drawn with depth testing and writing, without blending.
-    DrawRange Opaque() const { return opaque_; }
-    // Drawn blended, with depth testing and without writing.
-    DrawRange Blended() const { return blended_; }
-    // Drawn blended, in screen pixels, over everything.
-    DrawRange Overlay() const { return overlay_; }
+    // The scene, from the farthest to the nearest.
+    std::span<const DrawRun> Scene() const { return sceneRuns_; }
+    // The interface over it, in screen pixels.
+    std::span<const DrawRun> Interface() const { return interfaceRuns_; }
     const ClipMatrix& WorldToClip() const { return worldToClip_; }
     const ClipMatrix& OverlayToClip() const { return overlayToClip_; }
     Color Background() const { return background_; }
@@ -71,12 +77,15 @@ private:
         float intensity = 0;
         float range = 1;
     };
-    // A see-through piece of the scene, drawn in order of its distance from the camera.
-    struct Blend {
+    // A piece of the scene, drawn in order of its distance from the camera.
+    struct Piece {
         enum class Kind { Surface, Text, Spark };
         float depth = 0;
+        // The squared distance from the camera's axis.
+        float offAxis = 0;
         Kind kind = Kind::Surface;
         const void* source = nullptr;
+        // The spark of an emitter.
         std::size_t index = 0;
         std::size_t order = 0;
     };
@@ -84,7 +93,11 @@ private:
     void SetCamera(const Camera& camera, Vector2 screen);
     void GatherLamps(World& world);
     Color Shade(Color base, Vector3 position, Vector3 normal) const;
-    float DepthOf(Vector3 world) const;
+    void GatherPieces(World& world);
+    void AddPieceAt(Vector3 position, Piece::Kind kind, const void* source, std::size_t index);
+    void AddPiece(const Piece& piece);
+    bool TakeAsBackground(const Piece& farthest);
+    bool Covers(Vector3 origin, Vector3 across, Vector3 up) const;
 
     void AddSurface(const Renderer& renderer);
     void AddCube(const Matrix4x4& m, Vector3 size, Color color, bool lit);
@@ -98,6 +111,8 @@ private:
     void AddLabel(const Rect& rect, std::string_view text, Color color);
     void AddBanners(World& world);
 
+    // Goes on with the current run if it is drawn alike, or starts the next.
+    void Begin(bool solid);
     void Corner(Vector3 position, float u, float v, Color32 color);
     // The parallelogram from origin along across and up, as two triangles.
     void Rectangle(Vector3 origin, Vector3 across, Vector3 up, AtlasRegion uv, Color32 color);
@@ -107,13 +122,14 @@ private:
 
     const TextureAtlas* atlas_ = nullptr;
     std::vector<DrawVertex> vertices_;
-    std::vector<Blend> blends_;
+    std::vector<Piece> pieces_;
     std::vector<GlyphQuad> glyphs_;
     std::vector<RectTransform*> rects_;
     std::vector<Lamp> lamps_;
-    DrawRange opaque_;
-    DrawRange blended_;
-    DrawRange overlay_;
+    std::vector<DrawRun> sceneRuns_;
+    std::vector<DrawRun> interfaceRuns_;
+    // The runs being built: the scene's, then the interface's.
+    std::vector<DrawRun>* runs_ = &sceneRuns_;
     ClipMatrix worldToClip_{};
     ClipMatrix overlayToClip_{};
     Color background_{};

@@ -19,6 +19,18 @@ bool InDisc(float x, float y) {
     return dx * dx + dy * dy <= 0.25f * 0.94f * 0.94f;
 }
 
+// A square with rounded corners, as rounded quads of equal sides are drawn: corners of the share of the
+// side that the frame builder rounds by, inside the same margin as the disc's.
+bool InRoundedSquare(float x, float y) {
+    constexpr float kMargin = 0.03f;
+    constexpr float kRadius = TextureAtlas::kSquareRoundness * (1 - 2 * kMargin);
+    constexpr float kStraight = 0.5f - kMargin - kRadius;
+    const float dx = std::max(std::abs(x - 0.5f) - kStraight, 0.0f);
+    const float dy = std::max(std::abs(y - 0.5f) - kStraight, 0.0f);
+    return std::max(std::abs(x - 0.5f), std::abs(y - 0.5f)) <= 0.5f - kMargin &&
+           dx * dx + dy * dy <= kRadius * kRadius;
+}
+
 // A five-pointed star, point up, by the crossing count of its ten-sided outline.
 bool InStar(float x, float y) {
     constexpr int kCorners = 10;
@@ -93,6 +105,7 @@ void TextureAtlas::PaintShapes(int top) {
     paint(0, [](float, float) { return true; });
     paint(1, InDisc);
     paint(2, InStar);
+    paint(3, InRoundedSquare);
     // The solid block's centre texel: bilinear sampling there never reaches an uncovered neighbour.
     const float half = 0.5f;
     const AtlasRegion block = Region(kShapeGap, top, kShapeSize, kShapeSize);
@@ -101,6 +114,7 @@ void TextureAtlas::PaintShapes(int top) {
     solid_ = {u, v, u, v};
     disc_ = Region(kShapeStride + kShapeGap, top, kShapeSize, kShapeSize);
     star_ = Region(2 * kShapeStride + kShapeGap, top, kShapeSize, kShapeSize);
+    roundedSquare_ = Region(3 * kShapeStride + kShapeGap, top, kShapeSize, kShapeSize);
 }
 
 }  // namespace octo

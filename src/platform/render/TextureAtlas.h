@@ -17,8 +17,8 @@ struct AtlasRegion {
 };
 
 // The one texture every frame is drawn with: the font's glyphs above a strip of shape masks (a solid
-// texel for flat surfaces, a disc, a star), single-channel coverage, so that a whole frame needs no
-// texture switch.
+// texel for flat surfaces, a disc, a star, a rounded square), single-channel coverage, so that a whole frame
+// needs no texture switch.
 class TextureAtlas {
 public:
     // Side of each shape mask, in texels.
@@ -26,6 +26,8 @@ public:
     // Empty texels around each mask, so that filtering at a mask's edge never picks up its neighbour.
     static constexpr int kShapeGap = 2;
     static constexpr int kShapeStride = kShapeSize + 2 * kShapeGap;
+    // How far the rounded square's corners reach along its side, as a share of the side.
+    static constexpr float kSquareRoundness = 0.22f;
 
     explicit TextureAtlas(FontAtlas font);
 
@@ -38,6 +40,7 @@ public:
     AtlasRegion Solid() const { return solid_; }
     AtlasRegion Disc() const { return disc_; }
     AtlasRegion Star() const { return star_; }
+    AtlasRegion RoundedSquare() const { return roundedSquare_; }
     // A glyph's texture coordinates from the font's own, moved to where the font sits in this atlas.
     AtlasRegion GlyphRegion(const GlyphQuad& glyph) const;
 
@@ -52,6 +55,7 @@ private:
     AtlasRegion solid_;
     AtlasRegion disc_;
     AtlasRegion star_;
+    AtlasRegion roundedSquare_;
 };
 
 }  // namespace octo

@@ -33,13 +33,15 @@ protected:
         return frame_;
     }
 
-    // The order in which the range first shows each colour's red, as a list of reds.
-    std::vector<std::uint8_t> RedsIn(DrawRange range) const {
+    // The order in which the runs first show each colour's red, as a list of reds.
+    std::vector<std::uint8_t> RedsIn(std::span<const DrawRun> runs) const {
         std::vector<std::uint8_t> reds;
-        for (std::size_t i = range.first; i < range.first + range.count; ++i) {
-            const std::uint8_t red = frame_.Vertices()[i].r;
-            if (reds.empty() || reds.back() != red) {
-                reds.push_back(red);
+        for (const DrawRun& run : runs) {
+            for (std::size_t i = run.range.first; i < run.range.first + run.range.count; ++i) {
+                const std::uint8_t red = frame_.Vertices()[i].r;
+                if (reds.empty() || reds.back() != red) {
+                    reds.push_back(red);
+                }
             }
         }
         return reds;
@@ -59,11 +61,14 @@ TEST_F(FrameMeshTest, SolidBoxesAreOpaqueSeeThroughSurfacesBlendAndSwitchedOffOn
     Renderer& gone = Add("gone", Mesh::Cube, {0.3f, 0, 0, 1}, {-2, 0, 0});
     t.world.Destroy(gone.Object());
 
-    const FrameMesh& frame = Build();
+    const auto scene = Build().Scene();
+    ASSERT_EQ(scene.size(), 2u);
+    EXPECT_FALSE(scene[0].blended);
     // Seen straight on, the box shows its front face only: two triangles.
-    EXPECT_EQ(frame.Opaque().count, 6u);
-    EXPECT_EQ(RedsIn(frame.Opaque()), std::vector<std::uint8_t>{255});
-    EXPECT_EQ(RedsIn(frame.Blended()), std::vector<std::uint8_t>{128});
+    EXPECT_EQ(scene[0].range.count, 6u);
+    EXPECT_EQ(RedsIn(scene.subspan(0, 1)), std::vector<std::uint8_t>{255});
+    EXPECT_TRUE(scene[1].blended);
+    EXPECT_EQ(RedsIn(scene.subspan(1, 1)), std::vector<std::uint8_t>{128});
 }
 
 TEST_F(FrameMeshTest, SeeThroughPiecesAreDrawnFromTheFarthestToTheNearest) {
@@ -75,7 +80,56 @@ TEST_F(FrameMeshTest, SeeThroughPiecesAreDrawnFromTheFarthestToTheNearest) {
     text.text = "7";
     text.color = {0.6f, 0, 0, 1};
 
-    EXPECT_EQ(RedsIn(Build().Blended()), (std::vector<std::uint8_t>{102, 153, 51}));
+    const auto scene = Build().Scene();
+    ASSERT_EQ(scene.size(), 1u);
+    EXPECT_TRUE(scene[0].blended);
+    EXPECT_EQ(RedsIn(scene.subspan(0, 1)), (std::vector<std::uint8_t>{102, 153, 51}));
+}
+
+// Without a depth buffer, boxes side by side must be drawn from the outside in: the inner one's front
+// hides the outer one's side that faces the middle of the screen.
+TEST_F(FrameMeshTest, OfBoxesSideBySideTheOneFartherOffTheMiddleIsDrawnFirst) {
+    Add("inner", Mesh::Cube, {0.2f, 0, 0, 1}, {1, 0, 0});
+    Add("outer", Mesh::Cube, {0.4f, 0, 0, 1}, {3, 0, 0});
+    Add("behind", Mesh::Cube, {0.6f, 0, 0, 1}, {0, 0, 4});
+
+    EXPECT_EQ(RedsIn(Build().Scene()), (std::vector<std::uint8_t>{153, 102, 51}));
+}
+
+TEST_F(FrameMeshTest, ASolidRectangleOverTheWholeScreenAtTheBackIsTheFramesBackground) {
+    Renderer& wall = Add("wall", Mesh::Quad, {0.5f, 0.25f, 0, 1}, {0, 0, 20});
+    wall.size = {100, 100, 1};
+    Add("box", Mesh::Cube, {1, 0, 0, 1}, {});
+
+    const FrameMesh& covered = Build();
+    EXPECT_EQ(covered.Background(), (Color{0.5f, 0.25f, 0, 1}));
+    EXPECT_EQ(RedsIn(covered.Scene()), std::vector<std::uint8_t>{255}) << "the wall itself is not drawn";
+
+    wall.size = {4, 4, 1};
+    const FrameMesh& framed = Build();
+    EXPECT_EQ(framed.Background(), Camera::Main(t.world)->backgroundColor);
+    EXPECT_EQ(RedsIn(framed.Scene()), (std::vector<std::uint8_t>{128, 255}));
+}
+
+// A software renderer pays at every pixel for blending and for sampling the atlas: a solid rounded
+// panel blends only its rim, and a square with the usual rounding is a single masked quad.
+TEST_F(FrameMeshTest, ARoundedPanelIsSolidInsideItsRimAndARoundedSquareIsOneQuad) {
+    Renderer& wide = Add("panel", Mesh::RoundedQuad, {1, 0, 0, 1}, {});
+    wide.size = {4, 2, 1};
+    const auto panel = Build().Scene();
+    ASSERT_EQ(panel.size(), 2u);
+    EXPECT_FALSE(panel[0].blended);
+    EXPECT_EQ(panel[0].range.count, 6u) << "the middle";
+    EXPECT_TRUE(panel[1].blended);
+    EXPECT_EQ(panel[1].range.count, 8 * 6u) << "the edges and corners";
+
+    t.world.Destroy(wide.Object());
+    t.Frames(1);
+    Add("square", Mesh::RoundedQuad, {1, 0, 0, 1}, {});
+    const auto square = Build().Scene();
+    ASSERT_EQ(square.size(), 1u);
+    EXPECT_TRUE(square[0].blended);
+    EXPECT_EQ(square[0].range.count, 6u);
 }
 
 TEST_F(FrameMeshTest, TheInterfaceIsDrawnInItsSortOrderOverTheScene) {
@@ -89,8 +143,8 @@ TEST_F(FrameMeshTest, TheInterfaceIsDrawnInItsSortOrderOverTheScene) {
     image("middle", 2, 0.6f);
 
     const FrameMesh& frame = Build();
-    EXPECT_EQ(RedsIn(frame.Overlay()), (std::vector<std::uint8_t>{51, 153, 255}));
-    EXPECT_EQ(frame.Opaque().count + frame.Blended().count, 0u) << "the scene itself is empty";
+    EXPECT_EQ(RedsIn(frame.Interface()), (std::vector<std::uint8_t>{51, 153, 255}));
+    EXPECT_TRUE(frame.Scene().empty()) << "the scene itself is empty";
 }
 
 }  // namespace

@@ -123,8 +123,7 @@ void GlesRenderer::Draw(const FrameMesh& frame, int widthPixels, int heightPixel
     glViewport(0, 0, widthPixels, heightPixels);
     const Color background = frame.Background();
     glClearColor(background.r, background.g, background.b, 1);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT);
 
     const auto vertices = frame.Vertices();
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
@@ -139,35 +138,35 @@ void GlesRenderer::Draw(const FrameMesh& frame, int widthPixels, int heightPixel
     glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, kStride, Offset(offsetof(DrawVertex, r)));
 
     glDisable(GL_CULL_FACE);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_BLEND);
-    glUseProgram(solidProgram_);
-    DrawRun(frame.Opaque(), frame.WorldToClip(), solidClipLocation_);
-
-    glUseProgram(program_);
+    glDisable(GL_DEPTH_TEST);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture_);
-    glUniform1i(atlasLocation_, 0);
-
-    glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    DrawRun(frame.Blended(), frame.WorldToClip(), clipLocation_);
-
-    glDisable(GL_DEPTH_TEST);
-    DrawRun(frame.Overlay(), frame.OverlayToClip(), clipLocation_);
+    DrawRuns(frame.Scene(), frame.WorldToClip());
+    DrawRuns(frame.Interface(), frame.OverlayToClip());
     // Presenting an offscreen surface hands nothing to the driver: without this, every frame's vertices
     // would wait in its queue, unreleased, until something reads the pixels back.
     glFlush();
 }
 
-void GlesRenderer::DrawRun(DrawRange range, const ClipMatrix& clip, int clipLocation) {
-    if (range.count == 0) {
-        return;
+void GlesRenderer::UseProgram(bool blended) {
+    if (blended) {
+        glEnable(GL_BLEND);
+        glUseProgram(program_);
+        glUniform1i(atlasLocation_, 0);
+    } else {
+        glDisable(GL_BLEND);
+        glUseProgram(solidProgram_);
     }
-    glUniformMatrix4fv(clipLocation, 1, GL_FALSE, clip.data());
-    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(range.first), static_cast<GLsizei>(range.count));
+}
+
+void GlesRenderer::DrawRuns(std::span<const octo::DrawRun> runs, const ClipMatrix& clip) {
+    for (const octo::DrawRun& run : runs) {
+        UseProgram(run.blended);
+        glUniformMatrix4fv(run.blended ? clipLocation_ : solidClipLocation_, 1, GL_FALSE, clip.data());
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.range.first),
+                     static_cast<GLsizei>(run.range.count));
+    }
 }
 
 void GlesRenderer::ReadPixels(int widthPixels, int heightPixels, std::vector<std::uint8_t>& rgba) {

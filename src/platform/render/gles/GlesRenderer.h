@@ -9,7 +9,8 @@
 namespace octo {
 
 // Draws built frames with OpenGL ES 2.0 (WebGL 1 in the browser): two shaders (solid, and sampling the
-// atlas), one texture, one vertex buffer refilled each frame, and three draws. Made and used while a GL ES
+// atlas), one texture, one vertex buffer refilled each frame, and a draw for each run of triangles drawn
+// alike. Made and used while a GL ES
 // context is current.
 class GlesRenderer {
 public:
@@ -26,7 +27,9 @@ public:
     static void ReadPixels(int widthPixels, int heightPixels, std::vector<std::uint8_t>& rgba);
 
 private:
-    void DrawRun(DrawRange range, const ClipMatrix& clip, int clipLocation);
+    // Solid runs neither blend nor sample the atlas: on a software renderer both cost at every pixel.
+    void UseProgram(bool blended);
+    void DrawRuns(std::span<const octo::DrawRun> runs, const ClipMatrix& clip);
 
     unsigned program_ = 0;
     unsigned solidProgram_ = 0;
