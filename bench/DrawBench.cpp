@@ -1,12 +1,15 @@
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <GLES2/gl2.h>
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AllocationCounter.h"
@@ -119,48 +122,73 @@ void BM_FrameBuildFullBoard(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameBuildFullBoard)->Unit(benchmark::kMicrosecond);
 
-// The program itself, as a player starts it: until its first frame is on the screen, and its size in
-// memory after the bot has played in the window.
-struct ProcessRun {
-    double seconds = 0;
-    double peakMegabytes = 0;
-};
-
-ProcessRun RunGame(const std::string& arguments) {
-    const std::string command = "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null '" +
-                                std::string(OCTO_GAME_BINARY) + "' " + arguments + " >/dev/null 2>&1";
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    ProcessRun run;
-    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    return run;
+// The program itself, as a player starts it, in an offscreen window with a sound device that plays into
+// nothing.
+std::string GameCommand(const std::string& arguments) {
+    return "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null exec '" + std::string(OCTO_GAME_BINARY) + "' " +
+           arguments + " 2>/dev/null";
 }
 
-// From the program's start until its first frame has been drawn and it has closed again.
+// From the program's start until its first frame is drawn: the script's dump comes right after it.
 void BM_ProcessStartToFirstFrame(benchmark::State& state) {
     std::vector<double> milliseconds;
     for (auto _ : state) {
-        milliseconds.push_back(RunGame("--frames 1 --screenshot /dev/null").seconds * 1000);
+        const auto start = std::chrono::steady_clock::now();
+        FILE* game =
+            popen(("printf 'frames 1\\ndump\\n' | " + GameCommand("--script - --seed 1")).c_str(), "r");
+        std::array<char, 4096> line{};
+        const bool dumped = game != nullptr && std::fgets(line.data(), line.size(), game) != nullptr;
+        milliseconds.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        if (game != nullptr) {
+            pclose(game);
+        }
+        if (!dumped) {
+            state.SkipWithError("the game printed no dump");
+            return;
+        }
     }
     state.counters["median_ms"] = Percentile(milliseconds, 0.5);
 }
 BENCHMARK(BM_ProcessStartToFirstFrame)->Iterations(10)->Unit(benchmark::kMillisecond);
 
-// The bot's hundred games drawn in the window; the process's peak resident size.
-void BM_MemoryAfterHundredBotGames(benchmark::State& state) {
-    double megabytes = 0;
-    for (auto _ : state) {
-        megabytes = RunGame("--autoplay --games 100 --seed 1").peakMegabytes;
+// A field of /proc/PID/smaps_rollup, in megabytes; 0 once the process has gone.
+double RollupMegabytes(pid_t process, std::string_view field) {
+    std::ifstream rollup("/proc/" + std::to_string(process) + "/smaps_rollup");
+    std::string name;
+    double kilobytes = 0;
+    while (rollup >> name) {
+        if (name == std::string(field) + ":" && rollup >> kilobytes) {
+            return kilobytes / 1024;
+        }
     }
-    state.counters["peak_resident_MB"] = megabytes;
+    return 0;
+}
+
+// The bot's hundred games drawn in the window: the largest the process grew to, and how much of that
+// was its own memory rather than shared libraries' pages (the software renderer's LLVM is large).
+void BM_MemoryAfterHundredBotGames(benchmark::State& state) {
+    double resident = 0;
+    double own = 0;
+    for (auto _ : state) {
+        const pid_t game = fork();
+        if (game == 0) {
+            execl("/bin/sh", "sh", "-c", GameCommand("--autoplay --games 100 --seed 1 >/dev/null").c_str(),
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        while (waitpid(game, &status, WNOHANG) == 0) {
+            const double now = RollupMegabytes(game, "Rss");
+            if (now > resident) {
+                resident = now;
+                own = RollupMegabytes(game, "Anonymous");
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    state.counters["peak_resident_MB"] = resident;
+    state.counters["own_MB"] = own;
 }
 BENCHMARK(BM_MemoryAfterHundredBotGames)->Iterations(1)->Unit(benchmark::kMillisecond);
 

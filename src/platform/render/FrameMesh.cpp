@@ -72,6 +72,14 @@ constexpr std::array<Face, 6> kFaces = {{
 
 }  // namespace
 
+// A frame draws in a few dozen runs at most; the first frame that needs more than the room made here,
+// or more vertices than any frame before it, grows them once.
+FrameMesh::FrameMesh() {
+    constexpr std::size_t kRuns = 64;
+    sceneRuns_.reserve(kRuns);
+    interfaceRuns_.reserve(kRuns);
+}
+
 void FrameMesh::Build(World& world, const TextureAtlas& atlas) {
     atlas_ = &atlas;
     vertices_.clear();
@@ -109,6 +117,15 @@ void FrameMesh::Build(World& world, const TextureAtlas& atlas) {
 
 void FrameMesh::GatherPieces(World& world) {
     DrawList& list = world.Service<DrawList>();
+    // Room for every piece there could be, sparks at their pools' size, and as much again: a burst then
+    // takes no memory, and neither do the objects that come and go.
+    std::size_t most = list.renderers.size() + list.texts.size();
+    for (const ParticleEmitter* emitter : list.emitters) {
+        most += static_cast<std::size_t>(std::max(emitter->maxParticles, 0));
+    }
+    if (most > pieces_.capacity()) {
+        pieces_.reserve(2 * most);
+    }
     for (const Renderer* renderer : list.renderers) {
         const Material* material = renderer->GetMaterial();
         if (!Visible(*renderer) || material == nullptr || material->color.a <= 0) {

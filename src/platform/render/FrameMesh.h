@@ -59,6 +59,8 @@ using ClipMatrix = std::array<float, 16>;
 // without allocating.
 class FrameMesh {
 public:
+    FrameMesh();
+
     void Build(World& world, const TextureAtlas& atlas);
 
     std::span<const DrawVertex> Vertices() const { return vertices_; }
