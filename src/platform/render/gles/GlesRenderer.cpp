@@ -36,10 +36,21 @@ void main() {
 }
 )";
 
-// Solid surfaces sample nothing: on a software renderer the texture fetch is much of a pixel's cost.
+// Solid surfaces sample nothing: on a software renderer the texture fetch, and even carrying its
+// coordinates across the triangle, is much of a pixel's cost.
+constexpr const char* kSolidVertexShader = R"(
+uniform mat4 u_clip;
+attribute vec3 a_position;
+attribute vec4 a_color;
+varying vec4 v_color;
+void main() {
+    v_color = a_color;
+    gl_Position = u_clip * vec4(a_position, 1.0);
+}
+)";
+
 constexpr const char* kSolidFragmentShader = R"(
 precision mediump float;
-varying vec2 v_uv;
 varying vec4 v_color;
 void main() {
     gl_FragColor = v_color;
@@ -92,7 +103,7 @@ const void* Offset(std::size_t bytes) {
 
 GlesRenderer::GlesRenderer()
     : program_(Link(kVertexShader, kFragmentShader)),
-      solidProgram_(Link(kVertexShader, kSolidFragmentShader)) {
+      solidProgram_(Link(kSolidVertexShader, kSolidFragmentShader)) {
     clipLocation_ = glGetUniformLocation(program_, "u_clip");
     solidClipLocation_ = glGetUniformLocation(solidProgram_, "u_clip");
     atlasLocation_ = glGetUniformLocation(program_, "u_atlas");
