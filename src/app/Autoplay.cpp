@@ -9,6 +9,7 @@
 #include "flow/GameController.h"
 #include "pieces/Block.h"
 #include "pieces/BlockSpawner.h"
+#include "platform/ads/AdCover.h"
 #include "platform/input/BoxCollider.h"
 #include "presentation/InputModule.h"
 #include "presentation/UIController.h"
@@ -151,6 +152,19 @@ bool Autoplay::PlayGame(int number, double& score) {
     return true;
 }
 
+// A full-screen ad may cover the panel before or after the play control is tapped: the bot closes an
+// interstitial as a player would and sits out a rewarded video, tapping play until a new game begins.
+bool Autoplay::StartNextGame(TouchPath& touch) {
+    const World& world = session_->world;
+    for (int frame = 0; frame < static_cast<int>(kTurnLimitSeconds * 60) && Lost(); ++frame) {
+        if (!touch.Tap(AdCover::kCloseName) && world.Find(AdCover::kName) == nullptr && PlayButtonShown()) {
+            touch.Tap("play button");
+        }
+        session_->frames->RunFrames(1);
+    }
+    return !Lost();
+}
+
 bool Autoplay::Play(int games) {
     const auto wallStart = std::chrono::steady_clock::now();
     const std::int64_t frameStart = session_->world.FrameCount();
@@ -165,8 +179,9 @@ bool Autoplay::Play(int games) {
         }
         best = std::max(best, score);
         total += score;
-        if (game < games) {
-            touch.Tap("play button");
+        if (game < games && !StartNextGame(touch)) {
+            *out_ << "autoplay: game " << game + 1 << " did not start\n";
+            return false;
         }
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

@@ -5,10 +5,11 @@
 namespace octo {
 
 class Session;
+class TouchPath;
 
 // A bot that plays through the same touch path as a finger: it places a piece that fits, preferring
 // placements that clear the most lines, and after a game over waits for the panel and taps its play
-// control. Prints one line per game and a summary.
+// control, closing any interstitial that covers it. Prints one line per game and a summary.
 class Autoplay {
 public:
     Autoplay(Session& session, std::ostream& out) : session_(&session), out_(&out) {}
@@ -27,6 +28,7 @@ private:
     bool WaitUntil(bool (*ready)(), float limitSeconds);
     Move Choose() const;
     bool PlayGame(int number, double& score);
+    bool StartNextGame(TouchPath& touch);
 
     Session* session_;
     std::ostream* out_;
