@@ -122,8 +122,12 @@ void BuildBoard(MainScene& s) {
     const SceneContent& layout = s.content.scene;
     SceneObject& boardObject = s.world.CreateObject("Board");
     SceneObject& parent = Child(s.world, "board parent", boardObject, layout.boardPosition);
-    SceneObject& root = Child(s.world, "Root", boardObject, layout.boardPosition + Vector3{0, 0, 0.6f});
-    AddShape(root, Mesh::RoundedQuad, {8.3f, 8.3f, 1}, Flat(s.world, "board", layout.panel));
+    // The board's face lies just behind the cubes' middles: the farther behind, the more the camera's
+    // perspective sets the cubes near the edges off their squares.
+    SceneObject& root = Child(s.world, "Root", boardObject, layout.boardPosition + Vector3{0, 0, 0.15f});
+    // The field of squares covers the panel's inside.
+    AddShape(root, Mesh::RoundedQuad, {8.3f, 8.3f, 1}, Flat(s.world, "board", layout.panel)).fillCenter =
+        false;
     // The empty squares, so that the player sees where pieces can go: one field of their colour, parted
     // by lines of the board's, which takes far fewer triangles than a square each.
     constexpr float kSeam = 0.1f;

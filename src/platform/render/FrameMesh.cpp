@@ -255,7 +255,7 @@ void FrameMesh::AddSurface(const Renderer& renderer) {
                 std::min(kRoundness * std::min(renderer.size.x, renderer.size.y), kLargestWorldRadius) *
                 Length(m.MultiplyVector({1, 0, 0}));
             AddRoundedQuad(m.Translation() - (across + up) * 0.5f, across, up, radius,
-                           ToBytes(material.color));
+                           ToBytes(material.color), renderer.fillCenter);
             break;
         }
         case Mesh::Disc: {
@@ -385,9 +385,11 @@ void FrameMesh::AddQuad(const Matrix4x4& m, Vector3 size, Color color, bool lit)
     }
 }
 
-// Nine pieces: the corners sample the disc's quarters, the edges and the middle its solid centre lines,
-// so that the rounded outline and the straight edges are smoothed alike.
-void FrameMesh::AddRoundedQuad(Vector3 origin, Vector3 across, Vector3 up, float radius, Color32 color) {
+// Nine pieces: the corners sample the disc's quarters and blend; the middle and the straight edges are
+// solid, as the game's panels face the camera square-on and a hard edge along the screen's axes shows no
+// steps. Blending and sampling are what a software renderer pays most for at each pixel.
+void FrameMesh::AddRoundedQuad(Vector3 origin, Vector3 across, Vector3 up, float radius, Color32 color,
+                               bool fillCenter) {
     const float width = Length(across);
     const float height = Length(up);
     if (width <= 0 || height <= 0) {
@@ -397,7 +399,8 @@ void FrameMesh::AddRoundedQuad(Vector3 origin, Vector3 across, Vector3 up, float
     // A square of the usual roundness is one quad of the rounded-square mask: far fewer triangles for
     // the board's many squares, which a software rasteriser pays for one by one.
     const float tolerance = 0.01f * width;
-    if (std::abs(width - height) <= tolerance && std::abs(radius - kRoundness * width) <= tolerance) {
+    if (fillCenter && std::abs(width - height) <= tolerance &&
+        std::abs(radius - kRoundness * width) <= tolerance) {
         Rectangle(origin, across, up, atlas_->RoundedSquare(), color);
         return;
     }
@@ -410,14 +413,19 @@ void FrameMesh::AddRoundedQuad(Vector3 origin, Vector3 across, Vector3 up, float
     const std::array<float, 4> ys = {0, radius, height - radius, height};
     const std::array<float, 4> us = {disc.u0, uMid, uMid, disc.u1};
     const std::array<float, 4> vs = {disc.v0, vMid, vMid, disc.v1};
-    // The middle first: of an opaque rectangle it is solid, and the rim after it blends, so the two
-    // make one run each.
-    for (const std::size_t piece : {4, 0, 1, 2, 3, 5, 6, 7, 8}) {
+    // The solid pieces first and the corners after them, so that the two make one run each.
+    for (const std::size_t piece : {4, 1, 3, 5, 7, 0, 2, 6, 8}) {
+        if (piece == 4 && !fillCenter) {
+            continue;
+        }
         const std::size_t r = piece / 3;
         const std::size_t c = piece % 3;
+        const bool isCorner = r != 1 && c != 1;
         const Vector3 corner = origin + unitAcross * xs[c] + unitUp * ys[r];
-        Rectangle(corner, unitAcross * (xs[c + 1] - xs[c]), unitUp * (ys[r + 1] - ys[r]),
-                  {us[c], vs[r], us[c + 1], vs[r + 1]}, color);
+        Rectangle(
+            corner, unitAcross * (xs[c + 1] - xs[c]), unitUp * (ys[r + 1] - ys[r]),
+            isCorner ? AtlasRegion{us[c], vs[r], us[c + 1], vs[r + 1]} : AtlasRegion{uMid, vMid, uMid, vMid},
+            color);
     }
 }
 

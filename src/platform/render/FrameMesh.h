@@ -104,7 +104,8 @@ private:
     void AddSurface(const Renderer& renderer);
     void AddCube(const Matrix4x4& m, Vector3 size, Color color, bool lit);
     void AddQuad(const Matrix4x4& m, Vector3 size, Color color, bool lit);
-    void AddRoundedQuad(Vector3 origin, Vector3 across, Vector3 up, float radius, Color32 color);
+    void AddRoundedQuad(Vector3 origin, Vector3 across, Vector3 up, float radius, Color32 color,
+                        bool fillCenter = true);
     void AddText3D(const Text3D& text);
     void AddSpark(const ParticleEmitter& emitter, std::size_t index);
 

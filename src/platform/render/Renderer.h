@@ -25,6 +25,9 @@ public:
     // The mesh's extent in the object's own units, before the object's scale: a cube of 0.9 leaves a
     // seam between neighbours one unit apart.
     Vector3 size = Vector3::One();
+    // A rounded quad without its middle: only the rim, where something nearer covers the inside, so
+    // that those pixels are not painted twice.
+    bool fillCenter = true;
 
     const Material* GetMaterial() const { return material_; }
     void SetMaterial(const Material* material) { material_ = material; }

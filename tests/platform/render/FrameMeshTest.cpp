@@ -112,16 +112,23 @@ TEST_F(FrameMeshTest, ASolidRectangleOverTheWholeScreenAtTheBackIsTheFramesBackg
 }
 
 // A software renderer pays at every pixel for blending and for sampling the atlas: a solid rounded
-// panel blends only its rim, and a square with the usual rounding is a single masked quad.
-TEST_F(FrameMeshTest, ARoundedPanelIsSolidInsideItsRimAndARoundedSquareIsOneQuad) {
+// panel blends only its corners, one without its middle leaves that out, and a square with the usual
+// rounding is a single masked quad.
+TEST_F(FrameMeshTest, ARoundedPanelBlendsOnlyItsCornersAndARoundedSquareIsOneQuad) {
     Renderer& wide = Add("panel", Mesh::RoundedQuad, {1, 0, 0, 1}, {});
     wide.size = {4, 2, 1};
     const auto panel = Build().Scene();
     ASSERT_EQ(panel.size(), 2u);
     EXPECT_FALSE(panel[0].blended);
-    EXPECT_EQ(panel[0].range.count, 6u) << "the middle";
+    EXPECT_EQ(panel[0].range.count, 5 * 6u) << "the middle and the edges";
     EXPECT_TRUE(panel[1].blended);
-    EXPECT_EQ(panel[1].range.count, 8 * 6u) << "the edges and corners";
+    EXPECT_EQ(panel[1].range.count, 4 * 6u) << "the corners";
+
+    wide.fillCenter = false;
+    const auto rim = Build().Scene();
+    ASSERT_EQ(rim.size(), 2u);
+    EXPECT_EQ(rim[0].range.count, 4 * 6u) << "the edges alone";
+    EXPECT_EQ(rim[1].range.count, 4 * 6u);
 
     t.world.Destroy(wide.Object());
     t.Frames(1);
