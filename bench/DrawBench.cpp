@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <GLES2/gl2.h>
@@ -165,32 +166,57 @@ double RollupMegabytes(pid_t process, std::string_view field) {
     return 0;
 }
 
-// The bot's hundred games drawn in the window: the largest the process grew to, and how much of that
-// was its own memory rather than shared libraries' pages (the software renderer's LLVM is large).
-void BM_MemoryAfterHundredBotGames(benchmark::State& state) {
-    double resident = 0;
+struct Resident {
+    double peak = 0;
+    // The process's own pages at that peak, rather than shared libraries' (the software renderer's LLVM
+    // is large).
     double own = 0;
-    for (auto _ : state) {
-        const pid_t game = fork();
-        if (game == 0) {
-            execl("/bin/sh", "sh", "-c", GameCommand("--autoplay --games 100 --seed 1 >/dev/null").c_str(),
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        int status = 0;
-        while (waitpid(game, &status, WNOHANG) == 0) {
-            const double now = RollupMegabytes(game, "Rss");
-            if (now > resident) {
-                resident = now;
-                own = RollupMegabytes(game, "Anonymous");
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
+};
+
+// The most the command's process held while it ran, as the kernel counted it, and its own pages at the
+// largest of the samples taken every 50 ms.
+Resident PeakResident(const std::string& command) {
+    const pid_t process = fork();
+    if (process == 0) {
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
     }
-    state.counters["peak_resident_MB"] = resident;
-    state.counters["own_MB"] = own;
+    double sampled = 0;
+    Resident most;
+    int status = 0;
+    rusage usage{};
+    while (wait4(process, &status, WNOHANG, &usage) == 0) {
+        const double now = RollupMegabytes(process, "Rss");
+        if (now > sampled) {
+            sampled = now;
+            most.own = RollupMegabytes(process, "Anonymous");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    most.peak = static_cast<double>(usage.ru_maxrss) / 1024;
+    return most;
+}
+
+void ReportResident(benchmark::State& state, const std::string& command) {
+    Resident resident;
+    for (auto _ : state) {
+        resident = PeakResident(command);
+    }
+    state.counters["peak_resident_MB"] = resident.peak;
+    state.counters["own_MB"] = resident.own;
+}
+
+// The bot's hundred games drawn in the window.
+void BM_MemoryAfterHundredBotGames(benchmark::State& state) {
+    ReportResident(state, GameCommand("--autoplay --games 100 --seed 1 >/dev/null"));
 }
 BENCHMARK(BM_MemoryAfterHundredBotGames)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The floor under that figure: a window drawn through the same renderer and driver, with no game.
+void BM_MemoryOfABareWindow(benchmark::State& state) {
+    ReportResident(state, "SDL_VIDEODRIVER=offscreen exec '" + std::string(OCTO_BARE_WINDOW_BINARY) + "'");
+}
+BENCHMARK(BM_MemoryOfABareWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace octo
