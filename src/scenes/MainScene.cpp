@@ -95,7 +95,12 @@ void BuildCameras(MainScene& s) {
     Camera& camera = cameraObject.AddComponent<Camera>();
     camera.fieldOfView = s.content.scene.fieldOfView;
     camera.isMain = true;
-    cameraObject.AddComponent<ScalerCamera>()._camera = &camera;
+    // The bars, the board and the tray fill the height at the scene's field of view: a screen wider than
+    // the reference keeps it and shows more ground at the sides, rather than losing the score and the
+    // tray off its top and bottom.
+    ScalerCamera& scaler = cameraObject.AddComponent<ScalerCamera>();
+    scaler._camera = &camera;
+    scaler.minFieldOfView = camera.fieldOfView;
     cameraObject.AddComponent<UICamera>().uiCamera = &camera;
     // Made before the board and the preview: a frame's touch moves the piece before the preview
     // places its ghosts, so that they follow in the same frame.

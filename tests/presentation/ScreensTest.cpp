@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -9,12 +10,15 @@
 #include "flow/Player.h"
 #include "pieces/Block.h"
 #include "platform/input/BoxCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
 #include "platform/render/Text3D.h"
 #include "platform/ui/RectTransform.h"
 #include "presentation/GameOver.h"
 #include "presentation/InputModule.h"
 #include "presentation/UIController.h"
 #include "presentation/UIObject.h"
+#include "rules/BoardController.h"
 #include "support/GameWorld.h"
 #include "support/TestWorld.h"
 
@@ -305,6 +309,51 @@ TEST(ScreenGameStart, ShowsThePanelsAtOnceTheTopBarAfterAWhileThenDrawsTheTray) 
     EXPECT_TRUE(w.Game().IsSettled());
     EXPECT_FALSE(Shown(UIController::kTopTexts));
 }
+
+struct ScreenShape {
+    const char* name;
+    int width;
+    int height;
+};
+
+class ScreensInView : public ::testing::TestWithParam<ScreenShape> {};
+
+// Whatever the screen's shape, the player sees the score, both toggles, the whole board and every tray
+// slot.
+TEST_P(ScreensInView, TheBarsTheBoardAndTheTrayAreAllOnTheScreen) {
+    GameWorld w;
+    Screen& screen = w.session.world.Service<Screen>();
+    screen.width = GetParam().width;
+    screen.height = GetParam().height;
+    w.StartGame();
+    w.Seconds(1);
+    const BoardController& board = w.Board();
+    const Vector3 boardAt = board.boardParent->Position();
+    std::vector<std::pair<std::string, Vector3>> marks = {
+        {"score", UIController::ui->scoreText->Object().Position()},
+        {"sound", w.session.world.Find("sound button")->Position()},
+        {"light", w.session.world.Find("light button")->Position()},
+        {"board's first square", boardAt + board.GetCellPosition({0, 0})},
+        {"board's last square", boardAt + board.GetCellPosition({7, 7})},
+    };
+    for (int slot = 0; slot < 3; ++slot) {
+        marks.emplace_back("slot " + std::to_string(slot), w.Slot(slot).PickBox->WorldBounds().center);
+    }
+    const Camera& camera = *Camera::Main(w.session.world);
+    for (const auto& [name, at] : marks) {
+        const Vector3 pixel = camera.WorldToScreenPoint(at);
+        EXPECT_TRUE(pixel.x > 0 && pixel.x < static_cast<float>(screen.width) && pixel.y > 0 &&
+                    pixel.y < static_cast<float>(screen.height))
+            << name << " at " << pixel.x << ", " << pixel.y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ScreensInView,
+                         ::testing::Values(ScreenShape{"TallPhone", 1080, 2340},
+                                           ScreenShape{"Reference", 480, 854},
+                                           ScreenShape{"Tablet", 1536, 2048},
+                                           ScreenShape{"Landscape", 1920, 1080}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 struct ScreensOfAGame : ::testing::Test {
     GameWorld w;
