@@ -199,25 +199,30 @@ void BuildEffects(MainScene& s) {
     }
 }
 
-// A control on a screen element: a screen rectangle at a place of the screen (0 to 1 across and up)
-// that runs the given step when it is tapped.
-void AddButton(SceneObject& object, Vector2 anchor, Vector2 size, std::function<void()> onClick) {
+// A screen rectangle whose middle sits at a place of the reference screen (0 to 1 across and up),
+// counted from the screen's middle in interface units. As the canvas scales those units the way the
+// camera fits the scene, the rectangle keeps its place beside the scene's objects on a screen of any
+// shape, where a share of the screen's own width or height would drift off them.
+RectTransform& AddRect(SceneObject& object, Vector2 place, Vector2 size) {
     RectTransform& rect = object.AddComponent<RectTransform>();
-    rect.anchor = anchor;
+    rect.anchoredPosition = (place - Vector2{0.5f, 0.5f}) * UiCanvas::kReferenceSize;
     rect.size = size;
+    return rect;
+}
+
+// A control on a screen element that runs the given step when it is tapped.
+void AddButton(SceneObject& object, Vector2 place, Vector2 size, std::function<void()> onClick) {
+    AddRect(object, place, size);
     object.AddComponent<UiButton>().onClick.AddSceneListener(std::move(onClick));
 }
 
-// A rectangle for reading only, at a place of its parent's rectangle: taps go through it.
-void AddDecoration(SceneObject& object, Vector2 anchor, Vector2 size) {
-    RectTransform& rect = object.AddComponent<RectTransform>();
-    rect.anchor = anchor;
-    rect.size = size;
-    rect.raycastTarget = false;
+// A rectangle for reading only: taps go through it.
+void AddDecoration(SceneObject& object, Vector2 place, Vector2 size) {
+    AddRect(object, place, size).raycastTarget = false;
 }
 
-void AddCaption(SceneObject& object, Vector2 anchor, Vector2 size, std::string text, Color color) {
-    AddDecoration(object, anchor, size);
+void AddCaption(SceneObject& object, Vector2 place, Vector2 size, std::string text, Color color) {
+    AddDecoration(object, place, size);
     UiText& label = object.AddComponent<UiText>();
     label.text = std::move(text);
     label.color = color;
@@ -269,7 +274,7 @@ void BuildScreens(MainScene& s) {
 
     UIObject& panel = *s.screens[UIController::kGameOverPanel];
     AddShape(Child(s.world, "panel back", panel.Object(), {0, 0.35f, 0.1f}), Mesh::RoundedQuad,
-             {5.6f, 4.6f, 1}, Flat(s.world, "game over panel", layout.panel));
+             {4.9f, 4.6f, 1}, Flat(s.world, "game over panel", layout.panel));
     AddText(Child(s.world, "score label", panel.Object(), {0, 2.05f, 0}), font, 4, layout.dim).text = "SCORE";
     AddText(Child(s.world, "best label", panel.Object(), {0, -0.05f, 0}), font, 4, layout.dim).text = "BEST";
     GameOver& gameOver = panel.Object().AddComponent<GameOver>();
@@ -386,19 +391,19 @@ void BuildRatePopup(MainScene& s) {
     const SceneContent& layout = s.content.scene;
     // The card the popup's controls sit on: made first, so that it is drawn beneath them.
     SceneObject& card = Child(world, "rate card", popup);
-    AddDecoration(card, {0.5f, 0.55f}, {920, 600});
+    AddDecoration(card, {0.5f, 0.55f}, {820, 600});
     UiImage& cardImage = card.AddComponent<UiImage>();
     cardImage.color = layout.panel;
     cardImage.shape = ImageShape::RoundedRect;
     AddCaption(Child(world, "rate question", popup), {0.5f, 0.64f}, {780, 110}, "Enjoying octoblock?",
                layout.text);
     SceneObject& stars = Child(world, "stars", popup);
-    // Spans the whole reference screen, so that the stars' anchors are places on the screen.
+    // Spans the whole reference screen, so that the stars' places are places on the screen.
     AddDecoration(stars, {0.5f, 0.5f}, UiCanvas::kReferenceSize);
     rate.stars = &stars;
     for (int i = 1; i <= RateUs::kStarCount; ++i) {
         SceneObject& star = Child(world, "star " + std::to_string(i), stars);
-        AddButton(star, {0.2f + 0.15f * static_cast<float>(i - 1), 0.53f}, {150, 150},
+        AddButton(star, {0.22f + 0.14f * static_cast<float>(i - 1), 0.53f}, {140, 140},
                   [&rate, i] { rate.StarClick(i); });
         UiImage& image = star.AddComponent<UiImage>();
         image.shape = ImageShape::Star;
@@ -412,7 +417,7 @@ void BuildRatePopup(MainScene& s) {
     thanks.SetActive(false);
     rate.thanks = &thanks;
     SceneObject& close = Child(world, "rate close", popup);
-    AddButton(close, {0.85f, 0.675f}, {100, 100}, [&rate] { rate.Close(); });
+    AddButton(close, {0.82f, 0.675f}, {100, 100}, [&rate] { rate.Close(); });
     AddFace(close, layout.control, "X", layout.text);
     rate.UpdateStarColor(0);
 

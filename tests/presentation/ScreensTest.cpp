@@ -14,6 +14,7 @@
 #include "platform/render/Screen.h"
 #include "platform/render/Text3D.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiCanvas.h"
 #include "presentation/GameOver.h"
 #include "presentation/InputModule.h"
 #include "presentation/UIController.h"
@@ -319,12 +320,13 @@ struct ScreenShape {
 class ScreensInView : public ::testing::TestWithParam<ScreenShape> {};
 
 // Whatever the screen's shape, the player sees the score, both toggles, the whole board and every tray
-// slot.
+// slot, and no control hides another.
 TEST_P(ScreensInView, TheBarsTheBoardAndTheTrayAreAllOnTheScreen) {
     GameWorld w;
     Screen& screen = w.session.world.Service<Screen>();
     screen.width = GetParam().width;
     screen.height = GetParam().height;
+    w.session.world.Service<UiCanvas>().FitToScreen();
     w.StartGame();
     w.Seconds(1);
     const BoardController& board = w.Board();
@@ -345,6 +347,17 @@ TEST_P(ScreensInView, TheBarsTheBoardAndTheTrayAreAllOnTheScreen) {
         EXPECT_TRUE(pixel.x > 0 && pixel.x < static_cast<float>(screen.width) && pixel.y > 0 &&
                     pixel.y < static_cast<float>(screen.height))
             << name << " at " << pixel.x << ", " << pixel.y;
+    }
+    // The bar's screen controls stand beside the toggles of the scene, never over them.
+    for (const auto& [toggle, control] :
+         {std::pair{"sound button", "policy button"}, std::pair{"light button", "restart button"}}) {
+        const Vector3 at = w.session.world.Find(toggle)->Position();
+        const Vector3 centre = camera.WorldToScreenPoint(at);
+        const float radius = camera.WorldToScreenPoint(at + Vector3{0.475f, 0, 0}).x - centre.x;
+        Rect around = w.session.world.Find(control)->GetComponent<RectTransform>()->ScreenRect();
+        around.min = around.min - Vector2{radius, radius};
+        around.max = around.max + Vector2{radius, radius};
+        EXPECT_FALSE(around.Contains({centre.x, centre.y})) << control << " over " << toggle;
     }
 }
 
