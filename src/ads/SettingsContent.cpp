@@ -44,7 +44,7 @@ bool IsIdentifierPart(std::string_view part) {
     if (part.empty() || !letter(part.front())) {
         return false;
     }
-    return std::ranges::all_of(part, [&](char c) { return letter(c) || digit(c) || c == '_'; });
+    return std::all_of(part.begin(), part.end(), [&](char c) { return letter(c) || digit(c) || c == '_'; });
 }
 
 // It becomes part of the store page's address, so only a store's form of name is taken:

@@ -1,6 +1,8 @@
 #include "app/ScriptRunner.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <sstream>
 #include <vector>
 
@@ -24,6 +26,14 @@ template <class T>
 bool Read(const std::string& text, T& value) {
     auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
     return status == std::errc() && end == text.data() + text.size();
+}
+
+// The browser build's standard library reads no floating point with from_chars.
+bool Read(const std::string& text, float& value) {
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtof(text.c_str(), &end);
+    return !text.empty() && end == text.c_str() + text.size() && errno == 0;
 }
 
 }  // namespace

@@ -191,8 +191,8 @@ void AudioManager::LoadAndroidAudioFile(myClip& entry) {
 
 // The completion's own check, run on the frame thread once a completion has been reported.
 void AudioManager::CheckANALoaded() {
-    const bool allLoaded =
-        std::ranges::all_of(Clips, [](const myClip& entry) { return !entry.isANA || entry.ANAID != -1; });
+    const bool allLoaded = std::all_of(Clips.begin(), Clips.end(),
+                                       [](const myClip& entry) { return !entry.isANA || entry.ANAID != -1; });
     if (allLoaded && mute) {
         SetMuteANA(true);
     }

@@ -81,7 +81,7 @@ private:
     // A misspelt member would otherwise be dropped in silence and its default used.
     void CheckMembers() const {
         for (const auto& [key, value] : value_->items()) {
-            if (std::ranges::find(kMembers, key) == kMembers.end()) {
+            if (std::find(kMembers.begin(), kMembers.end(), key) == kMembers.end()) {
                 node_.Fail("has an unknown member \"" + key + "\"");
             }
         }
@@ -158,7 +158,7 @@ std::vector<myClip> LoadClipTable(const std::filesystem::path& file,
 std::vector<std::string> SoundFilesOf(const std::vector<AuthoredClip>& table) {
     std::vector<std::string> files;
     auto add = [&files](const std::string& name) {
-        if (!name.empty() && std::ranges::find(files, name) == files.end()) {
+        if (!name.empty() && std::find(files.begin(), files.end(), name) == files.end()) {
             files.push_back(name);
         }
     };

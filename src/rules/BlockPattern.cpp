@@ -21,9 +21,9 @@ bool Inside(Vector2Int cell, Vector2Int size) {
 }
 
 std::optional<Vector2Int> FindRepeatedCell(std::vector<Vector2Int> cells) {
-    std::ranges::sort(cells,
-                      [](Vector2Int a, Vector2Int b) { return std::pair(a.x, a.y) < std::pair(b.x, b.y); });
-    auto repeated = std::ranges::adjacent_find(cells);
+    std::sort(cells.begin(), cells.end(),
+              [](Vector2Int a, Vector2Int b) { return std::pair(a.x, a.y) < std::pair(b.x, b.y); });
+    auto repeated = std::adjacent_find(cells.begin(), cells.end());
     if (repeated == cells.end()) {
         return std::nullopt;
     }
@@ -161,14 +161,14 @@ void BlockPattern::RandomRotation(Random& random) {
 
 void BlockPattern::HorizontalFlip() {
     const std::int32_t width = Size.x;
-    std::ranges::transform(coordinates, coordinates.begin(), [width](Vector2Int c) {
+    std::transform(coordinates.begin(), coordinates.end(), coordinates.begin(), [width](Vector2Int c) {
         return Vector2Int{width - 1 - c.x, c.y};
     });
 }
 
 void BlockPattern::VerticalFlip() {
     const std::int32_t height = Size.y;
-    std::ranges::transform(coordinates, coordinates.begin(), [height](Vector2Int c) {
+    std::transform(coordinates.begin(), coordinates.end(), coordinates.begin(), [height](Vector2Int c) {
         return Vector2Int{c.x, height - 1 - c.y};
     });
 }
@@ -176,14 +176,14 @@ void BlockPattern::VerticalFlip() {
 void BlockPattern::Rotate90() {
     Size = {Size.y, Size.x};
     const std::int32_t height = Size.y;
-    std::ranges::transform(coordinates, coordinates.begin(), [height](Vector2Int c) {
+    std::transform(coordinates.begin(), coordinates.end(), coordinates.begin(), [height](Vector2Int c) {
         return Vector2Int{c.y, height - 1 - c.x};
     });
 }
 
 void BlockPattern::Rotate180() {
     const Vector2Int size = Size;
-    std::ranges::transform(coordinates, coordinates.begin(), [size](Vector2Int c) {
+    std::transform(coordinates.begin(), coordinates.end(), coordinates.begin(), [size](Vector2Int c) {
         return Vector2Int{size.x - 1 - c.x, size.y - 1 - c.y};
     });
 }
@@ -191,7 +191,7 @@ void BlockPattern::Rotate180() {
 void BlockPattern::Rotate270() {
     Size = {Size.y, Size.x};
     const std::int32_t width = Size.x;
-    std::ranges::transform(coordinates, coordinates.begin(), [width](Vector2Int c) {
+    std::transform(coordinates.begin(), coordinates.end(), coordinates.begin(), [width](Vector2Int c) {
         return Vector2Int{width - 1 - c.y, c.x};
     });
 }

@@ -103,7 +103,7 @@ std::vector<std::int16_t> Render(const Recipe& recipe) {
     }
     const double gain = peak > 0 ? kPeak / peak : 0.0;
     std::vector<std::int16_t> samples(mix.size());
-    std::ranges::transform(mix, samples.begin(), [gain](double sample) {
+    std::transform(mix.begin(), mix.end(), samples.begin(), [gain](double sample) {
         return static_cast<std::int16_t>(std::lround(std::clamp(sample * gain, -1.0, 1.0) * 32767.0));
     });
     return samples;

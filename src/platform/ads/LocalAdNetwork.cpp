@@ -236,7 +236,7 @@ void LocalAdNetwork::DeliverDue(Ticks now) {
     if (due_.empty()) {
         return;
     }
-    std::ranges::sort(due_, [](const Notice& a, const Notice& b) {
+    std::sort(due_.begin(), due_.end(), [](const Notice& a, const Notice& b) {
         return a.due != b.due ? a.due < b.due : a.order < b.order;
     });
     for (Notice& notice : due_) {

@@ -157,8 +157,8 @@ void AudioMixer::SetPaused(const AudioSource& source, bool paused) {
 }
 
 bool AudioMixer::IsPlaying(const AudioSource& source) const {
-    return std::ranges::any_of(voices_,
-                               [&source](const auto& v) { return v->source == &source && !v->paused; });
+    return std::any_of(voices_.begin(), voices_.end(),
+                       [&source](const auto& v) { return v->source == &source && !v->paused; });
 }
 
 void AudioMixer::SetOutput(std::unique_ptr<AudioOutput> output) {
@@ -194,12 +194,12 @@ void AudioMixer::EndFrame() {
 }
 
 AudioMixer::Voice* AudioMixer::Find(VoiceId id) {
-    auto found = std::ranges::find_if(voices_, [id](const auto& v) { return v->id == id; });
+    auto found = std::find_if(voices_.begin(), voices_.end(), [id](const auto& v) { return v->id == id; });
     return found == voices_.end() ? nullptr : found->get();
 }
 
 const AudioMixer::Voice* AudioMixer::Find(VoiceId id) const {
-    auto found = std::ranges::find_if(voices_, [id](const auto& v) { return v->id == id; });
+    auto found = std::find_if(voices_.begin(), voices_.end(), [id](const auto& v) { return v->id == id; });
     return found == voices_.end() ? nullptr : found->get();
 }
 

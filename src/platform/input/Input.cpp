@@ -158,7 +158,7 @@ void Input::ApplyPending() {
     waiting_.clear();
     for (const Event& event : pending_) {
         // Once one event of a finger waits, the rest of that finger's wait behind it, in order.
-        const bool behind = std::ranges::find(waiting_, event.fingerId) != waiting_.end();
+        const bool behind = std::find(waiting_.begin(), waiting_.end(), event.fingerId) != waiting_.end();
         if (behind || !Apply(event)) {
             later_.push_back(event);
             if (!behind) {

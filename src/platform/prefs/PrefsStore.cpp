@@ -1,9 +1,9 @@
 #include "platform/prefs/PrefsStore.h"
 
-#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -107,7 +107,7 @@ bool SameValue(const Value& a, const Value& b) {
         return false;
     }
     if (const float* number = std::get_if<float>(&a)) {
-        return std::bit_cast<std::uint32_t>(*number) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+        return std::memcmp(number, &std::get<float>(b), sizeof(float)) == 0;
     }
     return a == b;
 }
@@ -191,8 +191,9 @@ std::string PrefsStore::Serialize() const {
     for (const char* group : kGroups) {
         root[group] = json::object();
     }
-    for (const auto& [key, value] : entries_) {
-        std::visit([&](const auto& typed) { root[kGroups[value.index()]][key] = typed; }, value);
+    for (const auto& entry : entries_) {
+        json& group = root[kGroups[entry.second.index()]];
+        std::visit([&](const auto& typed) { group[entry.first] = typed; }, entry.second);
     }
     // Replacing bad UTF-8 keeps one odd string from making the whole file unwritable.
     return root.dump(2, ' ', false, json::error_handler_t::replace);

@@ -15,13 +15,17 @@ void SuspendUntil(Routine::Handle handle, Ticks dueTime) {
 
 }  // namespace
 
-std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle handle) noexcept {
+void Routine::FinalAwaiter::await_suspend(Handle handle) noexcept {
     promise_type& promise = handle.promise();
+    if (promise.runningInline) {
+        return;
+    }
     if (promise.continuation) {
-        return promise.continuation;
+        // The awaiting routine may end this one's frame as it goes on: nothing here touches it after.
+        promise.continuation.resume();
+        return;
     }
     promise.task->finished = true;
-    return std::noop_coroutine();
 }
 
 Routine& Routine::operator=(Routine&& other) noexcept {
@@ -40,11 +44,15 @@ Routine::~Routine() {
     }
 }
 
-std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
+bool Routine::await_suspend(Handle parent) noexcept {
     promise_type& promise = handle_.promise();
     promise.task = parent.promise().task;
     promise.continuation = parent;
-    return handle_;
+    promise.runningInline = true;
+    handle_.resume();
+    promise.runningInline = false;
+    // Ended already: the awaiting routine goes on at once; otherwise it waits for this one to end.
+    return !handle_.done();
 }
 
 void Wait::await_suspend(Routine::Handle handle) const noexcept {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <coroutine>
 #include <exception>
 #include <utility>
 
 #include "platform/core/Time.h"
+#include "platform/routine/Coroutine.h"
 
 namespace octo {
 
@@ -18,9 +18,9 @@ constexpr Ticks kAtFrameStart = -1;
 struct RoutineTask {
     RoutineScheduler* scheduler = nullptr;
     SceneObject* owner = nullptr;
-    std::coroutine_handle<> root;
+    coro::coroutine_handle<> root;
     // The innermost routine of the chain: the one a wait suspended.
-    std::coroutine_handle<> leaf;
+    coro::coroutine_handle<> leaf;
     Ticks dueTime = 0;
     std::int64_t dueFrame = 0;
     bool finished = false;
@@ -33,20 +33,23 @@ struct RoutineTask {
 class [[nodiscard]] Routine {
 public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     struct FinalAwaiter {
         bool await_ready() noexcept { return false; }
-        std::coroutine_handle<> await_suspend(Handle handle) noexcept;
+        void await_suspend(Handle handle) noexcept;
         void await_resume() noexcept {}
     };
 
     struct promise_type {
         RoutineTask* task = nullptr;
-        std::coroutine_handle<> continuation;
+        coro::coroutine_handle<> continuation;
+        // Set while the awaiting routine runs this one's first steps from its own await: if this one
+        // ends within them, the awaiting one simply goes on instead of being resumed from inside.
+        bool runningInline = false;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
@@ -56,9 +59,11 @@ public:
     Routine& operator=(Routine&& other) noexcept;
     ~Routine();
 
-    // Awaiting a routine runs it at once as a nested step of the awaiting one.
+    // Awaiting a routine runs it at once as a nested step of the awaiting one. No await hands control
+    // straight to another routine (the browser build cannot make those tail calls), so the stack
+    // deepens only by the nesting of routines, never by the number of steps.
     bool await_ready() const noexcept { return false; }
-    std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+    bool await_suspend(Handle parent) noexcept;
     void await_resume() const noexcept {}
 
     Handle Release() { return std::exchange(handle_, {}); }

@@ -37,10 +37,12 @@ AddressOpener::~AddressOpener() {
 }
 
 bool AddressOpener::IsAllowed(std::string_view address) {
-    const bool knownScheme = std::ranges::any_of(kSchemes, [address](std::string_view scheme) {
-        return address.size() > scheme.size() && address.starts_with(scheme);
-    });
-    return knownScheme && std::ranges::none_of(address, [](char c) { return IsControl(c) || c == ' '; });
+    const bool knownScheme =
+        std::any_of(kSchemes.begin(), kSchemes.end(), [address](std::string_view scheme) {
+            return address.size() > scheme.size() && address.starts_with(scheme);
+        });
+    return knownScheme &&
+           std::none_of(address.begin(), address.end(), [](char c) { return IsControl(c) || c == ' '; });
 }
 
 std::vector<std::string> AddressOpener::ArgumentVector(const std::vector<std::string>& opener,

@@ -1,6 +1,9 @@
 #include "platform/audio/openal/OpenAlOutput.h"
 
+// The browser's OpenAL has no extensions header, and none of its extensions.
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -132,7 +135,8 @@ void OpenAlOutput::ResumeVoice(VoiceId id) {
 }
 
 void OpenAlOutput::StopVoice(VoiceId id) {
-    auto found = std::ranges::find(voices_, id, &Voice::id);
+    auto found =
+        std::find_if(voices_.begin(), voices_.end(), [id](const Voice& voice) { return voice.id == id; });
     if (found == voices_.end()) {
         return;
     }
@@ -141,13 +145,15 @@ void OpenAlOutput::StopVoice(VoiceId id) {
 }
 
 OpenAlOutput::Voice* OpenAlOutput::Find(VoiceId id) {
-    auto found = std::ranges::find(voices_, id, &Voice::id);
+    auto found =
+        std::find_if(voices_.begin(), voices_.end(), [id](const Voice& voice) { return voice.id == id; });
     return found == voices_.end() ? nullptr : &*found;
 }
 
 ALuint OpenAlOutput::BufferFor(const AudioClipRef& clip) {
     const std::uint64_t use = ++useCounter_;
-    auto found = std::ranges::find(clips_, clip.get(), [](const CachedClip& c) { return c.clip.get(); });
+    auto found =
+        std::find_if(clips_.begin(), clips_.end(), [&clip](const CachedClip& c) { return c.clip == clip; });
     if (found != clips_.end()) {
         found->lastUse = use;
         return found->buffer;
@@ -181,9 +187,9 @@ ALuint OpenAlOutput::BufferFor(const AudioClipRef& clip) {
 void OpenAlOutput::EvictOneClip() {
     auto oldest = clips_.end();
     for (auto it = clips_.begin(); it != clips_.end(); ++it) {
-        const bool playing = it->buffer != 0 && std::ranges::any_of(voices_, [&](const Voice& voice) {
-                                 return voice.buffer == it->buffer;
-                             });
+        const bool playing =
+            it->buffer != 0 && std::any_of(voices_.begin(), voices_.end(),
+                                           [&](const Voice& voice) { return voice.buffer == it->buffer; });
         if (!playing && (oldest == clips_.end() || it->lastUse < oldest->lastUse)) {
             oldest = it;
         }
@@ -218,9 +224,11 @@ std::optional<ALuint> OpenAlOutput::TakeSource() {
     // Every voice is heard from one unit away whatever its pan, so distance never changes its volume.
     alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
     alSourcef(source, AL_ROLLOFF_FACTOR, 0);
+#ifdef AL_DIRECT_CHANNELS_SOFT
     if (directChannels_) {
         alSourcei(source, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
     }
+#endif
     return source;
 }
 
