@@ -55,6 +55,64 @@ double Percentile(std::vector<double> values, double share) {
     return values[static_cast<std::size_t>(share * static_cast<double>(values.size() - 1))];
 }
 
+// Each measured frame's wall time and heap allocations, reported alike by the drawn-frame benchmarks.
+class FrameSamples {
+public:
+    template <typename Frame>
+    void Measure(Frame&& frame) {
+        const auto start = std::chrono::steady_clock::now();
+        const std::uint64_t before = bench::AllocationCount();
+        frame();
+        allocations_ += bench::AllocationCount() - before;
+        milliseconds_.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    double Median() const { return Percentile(milliseconds_, 0.5); }
+    void Report(benchmark::State& state) const {
+        state.counters["median_ms"] = Median();
+        state.counters["p95_ms"] = Percentile(milliseconds_, 0.95);
+        state.counters["allocs_per_frame"] =
+            static_cast<double>(allocations_) / static_cast<double>(milliseconds_.size());
+    }
+
+private:
+    std::vector<double> milliseconds_;
+    std::uint64_t allocations_ = 0;
+};
+
+// What every drawn frame pays however little it shows: the whole screen cleared, then flushed, presented
+// and finished as the game's frame is. The game's last frame left its background as the clear colour and
+// the whole drawable as the viewport.
+void BareClearFrame(DesktopWindow& window) {
+    glClear(GL_COLOR_BUFFER_BIT);
+    glFlush();
+    window.Present();
+    glFinish();
+}
+
+// The floor under the game's frame below: the same window, driver and present path, only cleared. One
+// game frame first sets the clear colour, and sixty bare frames let the driver settle.
+void BM_DrawnFrameBareClear(benchmark::State& state) {
+    LogCapture quiet;
+    GameWorld w(1, SavedGame(10, FullBoard(), "1,0,0,1,1,3|0|0|"));
+    bench::BenchWindow window(w, 1080, 2340);
+    if (!window.Error().empty()) {
+        state.SkipWithError(window.Error().c_str());
+        return;
+    }
+    w.StartGame();
+    window.Backend().RunFrames(1);
+    for (int frame = 0; frame < 60; ++frame) {
+        BareClearFrame(window.Window());
+    }
+    FrameSamples bare;
+    for (auto _ : state) {
+        bare.Measure([&] { BareClearFrame(window.Window()); });
+    }
+    bare.Report(state);
+}
+BENCHMARK(BM_DrawnFrameBareClear)->Iterations(600)->Unit(benchmark::kMillisecond);
+
 // One whole frame of the game in a 1080 by 2340 window on the offscreen driver: the world's step,
 // the frame built, drawn and finished by the GL driver (Mesa's software renderer here).
 void BM_DrawnFrameFullBoard(benchmark::State& state) {
@@ -74,23 +132,23 @@ void BM_DrawnFrameFullBoard(benchmark::State& state) {
         StirEffects(frame);
         desktop.RunFrames(1);
     }
-    std::vector<double> milliseconds;
-    std::uint64_t allocations = 0;
-    int measured = 0;
+    FrameSamples game;
+    // A bare frame after each of the game's, in the same window: the ratio compares frames drawn at the same
+    // moment, whatever else the machine is doing, and needs no other benchmark to have run first.
+    FrameSamples bare;
     for (auto _ : state) {
-        ++measured;
         StirEffects(frame++);
-        const auto start = std::chrono::steady_clock::now();
-        const std::uint64_t before = bench::AllocationCount();
-        desktop.RunFrames(1);
-        glFinish();
-        allocations += bench::AllocationCount() - before;
-        milliseconds.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        game.Measure([&] {
+            desktop.RunFrames(1);
+            glFinish();
+        });
+        state.PauseTiming();
+        bare.Measure([&] { BareClearFrame(window.Window()); });
+        state.ResumeTiming();
     }
-    state.counters["median_ms"] = Percentile(milliseconds, 0.5);
-    state.counters["p95_ms"] = Percentile(milliseconds, 0.95);
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(measured);
+    game.Report(state);
+    state.counters["bare_median_ms"] = bare.Median();
+    state.counters["ratio_to_bare"] = game.Median() / bare.Median();
 }
 BENCHMARK(BM_DrawnFrameFullBoard)->Iterations(600)->Unit(benchmark::kMillisecond);
 
