@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <string_view>
 
@@ -78,6 +79,11 @@ bool ReadValue(std::string_view flag, std::string_view text, Options& options, s
 }
 
 }  // namespace
+
+std::uint64_t Options::SeedOrClock() const {
+    return seed.value_or(
+        static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+}
 
 std::filesystem::path Options::DefaultDataDirectory() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {

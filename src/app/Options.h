@@ -32,6 +32,8 @@ struct Options {
 
     // Nothing, with a message for the player, when the command line cannot be read.
     static std::optional<Options> Parse(int argc, char** argv, std::string& error);
+    // The seed asked for, or one from the clock: every run without one plays other games.
+    std::uint64_t SeedOrClock() const;
     static std::filesystem::path DefaultDataDirectory();
 };
 

@@ -1,4 +1,3 @@
-#include <chrono>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -23,15 +22,11 @@ constexpr int kFirstFrames = 300;
 // A display that cannot be opened is not the game's fault, but it cannot go on.
 constexpr int kNoDisplay = 4;
 
-std::uint64_t SeedFromClock() {
-    return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-}
-
 std::unique_ptr<octo::Session> MakeSession(const octo::Options& options, octo::GameContent& content) {
     auto prefs = std::make_unique<octo::PrefsStore>(
         options.dataDirectory ? octo::PrefsStore::InDirectory(*options.dataDirectory)
                               : octo::PrefsStore::InMemory());
-    return std::make_unique<octo::Session>(content, std::move(prefs), options.seed.value_or(SeedFromClock()),
+    return std::make_unique<octo::Session>(content, std::move(prefs), options.SeedOrClock(),
                                            options.dataDirectory, options.ads);
 }
 

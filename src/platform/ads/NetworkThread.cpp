@@ -1,6 +1,7 @@
 #include "platform/ads/NetworkThread.h"
 
 #include <cassert>
+#include <thread>
 #include <utility>
 
 namespace octo {
@@ -10,6 +11,32 @@ std::vector<NetworkThread::Notice> NetworkThread::EmptyBatch() {
     batch.reserve(kBatchCapacity);
     return batch;
 }
+
+#ifdef __EMSCRIPTEN__
+
+NetworkThread::NetworkThread() = default;
+
+// The batches not raised yet are raised now, while everything they reach still exists.
+NetworkThread::~NetworkThread() {
+    raising_.clear();
+}
+
+void NetworkThread::Deliver(std::vector<Notice>& batch) {
+    std::erase_if(raising_, [](BackgroundWork& work) { return work.Done(); });
+    raising_.emplace_back([notices = std::exchange(batch, EmptyBatch())]() mutable {
+        for (Notice& notice : notices) {
+            notice();
+        }
+    });
+}
+
+void NetworkThread::Synchronize() const {}
+
+std::thread::id NetworkThread::Id() const {
+    return std::this_thread::get_id();
+}
+
+#else
 
 NetworkThread::NetworkThread() : thread_([this] { Run(); }) {}
 
@@ -62,5 +89,11 @@ void NetworkThread::Run() {
         lock.lock();
     }
 }
+
+std::thread::id NetworkThread::Id() const {
+    return thread_.get_id();
+}
+
+#endif
 
 }  // namespace octo

@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/system/BackgroundWork.h"
+
 namespace octo {
 
 // The thread an ad network raises its events on, as a phone's advertising SDK does. The frame thread
@@ -20,6 +22,9 @@ namespace octo {
 // frame queue), and a thread checker reports one that touches the frame thread's data instead.
 // Synchronize orders everything raised so far before the caller's next step, for taking down what the
 // handlers reach.
+//
+// The browser gives the page no threads: there each batch is raised by a task of the page's event loop
+// once the frame that handed it over has returned, and what the handlers post reaches the next frame.
 class NetworkThread {
 public:
     using Notice = std::function<void()>;
@@ -39,9 +44,12 @@ public:
     // nothing once they have grown to the largest batch.
     void Deliver(std::vector<Notice>& batch);
     void Synchronize() const;
-    std::thread::id Id() const { return thread_.get_id(); }
+    std::thread::id Id() const;
 
 private:
+#ifdef __EMSCRIPTEN__
+    std::vector<BackgroundWork> raising_;
+#else
     void Run();
 
     std::mutex mutex_;
@@ -53,6 +61,7 @@ private:
     std::atomic<std::uint64_t> raised_{0};
     // Last, so that it starts once everything above exists and is joined before any of it ends.
     std::thread thread_;
+#endif
 };
 
 }  // namespace octo

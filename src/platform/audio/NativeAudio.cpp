@@ -21,7 +21,8 @@ bool StaysInside(const std::filesystem::path& relative) {
     if (relative.empty() || relative.has_root_path()) {
         return false;
     }
-    return std::ranges::none_of(relative, [](const std::filesystem::path& part) { return part == ".."; });
+    return std::none_of(relative.begin(), relative.end(),
+                        [](const std::filesystem::path& part) { return part == ".."; });
 }
 
 StereoGain ChannelGains(float leftVolume, float rightVolume) {
@@ -35,7 +36,7 @@ NativeAudio::NativeAudio(World& world, std::filesystem::path streamingAssets)
 
 NativeAudio::~NativeAudio() {
     for (Worker& worker : workers_) {
-        worker.thread.join();
+        worker.work.Finish();
     }
 }
 
@@ -57,7 +58,7 @@ int NativeAudio::Load(const std::string& relativePath, LoadCallback onLoaded) {
     job->relative = relativePath;
     files_.push_back({fileId, FileState::Loading, nullptr, job});
     workers_.push_back(
-        {std::thread([job, fileId, callback = std::move(onLoaded)] { RunJob(*job, fileId, callback); }),
+        {BackgroundWork([job, fileId, callback = std::move(onLoaded)] { RunJob(*job, fileId, callback); }),
          job});
     return fileId;
 }
@@ -114,7 +115,7 @@ bool NativeAudio::Unload(int fileId) {
 
 void NativeAudio::WaitForLoads() {
     for (Worker& worker : workers_) {
-        worker.thread.join();
+        worker.work.Finish();
     }
     workers_.clear();
     Collect();
@@ -127,18 +128,19 @@ bool NativeAudio::IsLoaded(int fileId) {
 }
 
 bool NativeAudio::IsStreamPlaying(int streamId) const {
-    return std::ranges::any_of(streams_, [&](const Stream& s) { return s.id == streamId && StreamAlive(s); });
+    return std::any_of(streams_.begin(), streams_.end(),
+                       [&](const Stream& s) { return s.id == streamId && StreamAlive(s); });
 }
 
 int NativeAudio::PlayingStreamCount() const {
     return static_cast<int>(
-        std::ranges::count_if(streams_, [this](const Stream& s) { return StreamAlive(s); }));
+        std::count_if(streams_.begin(), streams_.end(), [this](const Stream& s) { return StreamAlive(s); }));
 }
 
 int NativeAudio::LoadedFileCount() {
     Collect();
-    return static_cast<int>(
-        std::ranges::count_if(files_, [](const File& file) { return file.state == FileState::Loaded; }));
+    return static_cast<int>(std::count_if(files_.begin(), files_.end(),
+                                          [](const File& file) { return file.state == FileState::Loaded; }));
 }
 
 void NativeAudio::Collect() {
@@ -167,28 +169,31 @@ void NativeAudio::JoinFinishedWorkers() {
         if (!worker.job->finished.load(std::memory_order_acquire)) {
             return false;
         }
-        worker.thread.join();
+        worker.work.Finish();
         return true;
     });
 }
 
 NativeAudio::File* NativeAudio::FindFile(int fileId) {
-    auto found = std::ranges::find_if(files_, [fileId](const File& file) { return file.id == fileId; });
+    auto found =
+        std::find_if(files_.begin(), files_.end(), [fileId](const File& file) { return file.id == fileId; });
     return found == files_.end() ? nullptr : &*found;
 }
 
 NativeAudio::Stream* NativeAudio::FindStream(int streamId) {
-    auto found =
-        std::ranges::find_if(streams_, [&](const Stream& s) { return s.id == streamId && StreamAlive(s); });
+    auto found = std::find_if(streams_.begin(), streams_.end(),
+                              [&](const Stream& s) { return s.id == streamId && StreamAlive(s); });
     return found == streams_.end() ? nullptr : &*found;
 }
 
 NativeAudio::Stream& NativeAudio::FreeOrOldestStream() {
-    auto free = std::ranges::find_if(streams_, [this](const Stream& s) { return !StreamAlive(s); });
+    auto free =
+        std::find_if(streams_.begin(), streams_.end(), [this](const Stream& s) { return !StreamAlive(s); });
     if (free != streams_.end()) {
         return *free;
     }
-    return *std::ranges::min_element(streams_, {}, &Stream::startOrder);
+    return *std::min_element(streams_.begin(), streams_.end(),
+                             [](const Stream& a, const Stream& b) { return a.startOrder < b.startOrder; });
 }
 
 bool NativeAudio::StreamAlive(const Stream& stream) const {

@@ -6,13 +6,13 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/audio/WavFile.h"
 #include "platform/core/WorldService.h"
+#include "platform/system/BackgroundWork.h"
 
 namespace octo {
 
@@ -25,7 +25,8 @@ class World;
 // change addressed with a file id changes no stream. A play, volume change or unload of an id that names
 // nothing loaded or playing does nothing and reports nothing, as the game expects of a plug-in.
 //
-// Threads: Load returns at once; a worker thread reads the file and calls the completion from that thread.
+// Threads: Load returns at once; a worker thread (in the browser, a later task of the page's event loop)
+// reads the file and calls the completion from there.
 // The worker touches only its own job record, published with atomics; the frame thread takes the result in
 // at the next frame or call. Everything else runs on the frame thread.
 class NativeAudio : public WorldService {
@@ -93,7 +94,7 @@ private:
         std::shared_ptr<LoadJob> job;
     };
     struct Worker {
-        std::thread thread;
+        BackgroundWork work;
         std::shared_ptr<LoadJob> job;
     };
     struct Stream {

@@ -3,6 +3,10 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -65,6 +69,26 @@ bool AddressOpener::Open(std::string_view address) {
     return Launch(ArgumentVector(opener_, address));
 }
 
+#ifdef __EMSCRIPTEN__
+
+namespace {
+
+// clang-format off
+EM_JS(void, octo_open_tab, (const char* address), {
+    window.open(UTF8ToString(address), '_blank', 'noopener');
+});
+// clang-format on
+
+}  // namespace
+
+// The page has no system opener: the address opens in a new tab, and the game goes on in this one.
+bool AddressOpener::Launch(const std::vector<std::string>& arguments) {
+    octo_open_tab(arguments.back().c_str());
+    return true;
+}
+
+#else
+
 bool AddressOpener::Launch(const std::vector<std::string>& arguments) {
     ReapEnded();
     std::vector<char*> argv;
@@ -81,6 +105,8 @@ bool AddressOpener::Launch(const std::vector<std::string>& arguments) {
     running_.push_back(child);
     return true;
 }
+
+#endif
 
 // The opener hands the address on and ends; its exit is collected so that it leaves no zombie.
 void AddressOpener::ReapEnded() {

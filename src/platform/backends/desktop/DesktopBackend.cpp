@@ -3,21 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/core/World.h"
 #include "platform/render/PngFile.h"
-#include "platform/render/Screen.h"
-#include "platform/ui/UiCanvas.h"
 
 namespace octo {
 namespace {
-
-// The font's pixel height for a screen this many pixels high: the game's largest texts take about a
-// sixteenth of the height, so glyphs baked at that size are drawn about one to one.
-float FontPixels(int screenHeight) {
-    return std::clamp(static_cast<float>(screenHeight) * 0.06f, 20.0f, 160.0f);
-}
 
 // A longer step would make the game jump after a stall; the game slows down instead.
 constexpr Ticks kLongestStep = 6 * kTicksPerFrame;
@@ -27,8 +18,8 @@ constexpr Uint32 kUnsyncedFrameMs = 16;
 }  // namespace
 
 DesktopBackend::DesktopBackend(World& world, DesktopWindow& window, std::filesystem::path fontFile)
-    : world_(&world), window_(&window), fontFile_(std::move(fontFile)) {
-    FitScreen();
+    : world_(&world), window_(&window), painter_(world, std::move(fontFile)) {
+    painter_.Fit(window_->DrawableSize());
 }
 
 void DesktopBackend::RunFrames(int frames) {
@@ -75,37 +66,16 @@ void DesktopBackend::Draw() {
 }
 
 void DesktopBackend::Render() {
-    FitScreen();
-    frame_.Build(*world_, *atlas_);
-    renderer_.Draw(frame_, size_.x, size_.y);
-}
-
-void DesktopBackend::FitScreen() {
-    const Vector2Int size = window_->DrawableSize();
-    if (size == size_ && atlas_) {
-        return;
-    }
-    size_ = size;
-    Screen& screen = world_->Service<Screen>();
-    screen.width = size.x;
-    screen.height = size.y;
-    UiCanvas& canvas = world_->Service<UiCanvas>();
-    canvas.FitToScreen();
-    // The window stands for a phone's screen: ads and touch sizes follow its scale, not the monitor's.
-    screen.dpi = 420 * canvas.scaleFactor;
-    const float pixels = FontPixels(size.y);
-    if (!atlas_ || std::abs(atlas_->Font().PixelHeight() / pixels - 1) > 0.2f) {
-        atlas_.emplace(FontAtlas::Load(fontFile_, pixels));
-        renderer_.SetAtlas(*atlas_);
-    }
+    painter_.Fit(window_->DrawableSize());
+    painter_.Paint();
 }
 
 bool DesktopBackend::Screenshot(const std::filesystem::path& file, std::string& error) {
     // Drawn again and read before it is shown: once presented, the back buffer holds nothing reliable.
     Render();
-    GlesRenderer::ReadPixels(size_.x, size_.y, pixels_);
+    const std::vector<std::uint8_t>& pixels = painter_.ReadPixels();
     window_->Present();
-    return WritePng(file, {size_.x, size_.y, pixels_}, error);
+    return WritePng(file, {painter_.Size().x, painter_.Size().y, pixels}, error);
 }
 
 }  // namespace octo

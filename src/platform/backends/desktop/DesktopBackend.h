@@ -1,17 +1,12 @@
 #pragma once
 
 #include <filesystem>
-#include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
+#include "platform/backends/FramePainter.h"
 #include "platform/backends/FrameRunner.h"
 #include "platform/backends/desktop/DesktopWindow.h"
 #include "platform/core/Time.h"
-#include "platform/render/FrameMesh.h"
-#include "platform/render/TextureAtlas.h"
-#include "platform/render/gles/GlesRenderer.h"
 
 namespace octo {
 
@@ -33,19 +28,12 @@ public:
 
 private:
     void Frame(Ticks delta, bool takeInput);
-    // Tells the world the drawable's size, and bakes the font again when text would blur.
-    void FitScreen();
     void Draw();
     void Render();
 
     World* world_;
     DesktopWindow* window_;
-    std::filesystem::path fontFile_;
-    GlesRenderer renderer_;
-    std::optional<TextureAtlas> atlas_;
-    FrameMesh frame_;
-    std::vector<std::uint8_t> pixels_;
-    Vector2Int size_{};
+    FramePainter painter_;
 };
 
 }  // namespace octo

@@ -129,7 +129,7 @@ void DesktopWindow::HandleWindowEvent(const SDL_WindowEvent& event, World& world
 void DesktopWindow::HandleTouch(const SDL_Event& event, World& world) {
     Input& input = world.Service<Input>();
     const SDL_TouchFingerEvent& touch = event.tfinger;
-    const int slot = FingerSlot(touch.fingerId, event.type == SDL_FINGERDOWN);
+    const int slot = fingers_.SlotOf(touch.fingerId, event.type == SDL_FINGERDOWN);
     if (slot < 0) {
         return;
     }
@@ -140,28 +140,9 @@ void DesktopWindow::HandleTouch(const SDL_Event& event, World& world) {
     } else if (event.type == SDL_FINGERMOTION) {
         input.Move(pixel, slot);
     } else {
-        fingerDown_[static_cast<std::size_t>(slot)] = false;
+        fingers_.Free(slot);
         input.Release(slot);
     }
-}
-
-int DesktopWindow::FingerSlot(SDL_FingerID finger, bool claim) {
-    for (int i = 0; i < kFingerSlots; ++i) {
-        if (fingerDown_[static_cast<std::size_t>(i)] && fingers_[static_cast<std::size_t>(i)] == finger) {
-            return i;
-        }
-    }
-    if (!claim) {
-        return -1;
-    }
-    for (int i = 0; i < kFingerSlots; ++i) {
-        if (!fingerDown_[static_cast<std::size_t>(i)]) {
-            fingerDown_[static_cast<std::size_t>(i)] = true;
-            fingers_[static_cast<std::size_t>(i)] = finger;
-            return i;
-        }
-    }
-    return -1;
 }
 
 Vector2 DesktopWindow::MousePixel(int x, int y) const {

@@ -2,11 +2,11 @@
 
 #include <SDL.h>
 
-#include <array>
 #include <memory>
 #include <string>
 
 #include "platform/core/Vector.h"
+#include "platform/input/FingerSlots.h"
 
 namespace octo {
 
@@ -46,17 +46,13 @@ private:
     void HandleWindowEvent(const SDL_WindowEvent& event, World& world, bool takeInput);
     void HandleTouch(const SDL_Event& event, World& world);
     Vector2 MousePixel(int x, int y) const;
-    // The touch slot an SDL finger holds, taking the lowest free one when it goes down; -1 if none.
-    int FingerSlot(SDL_FingerID finger, bool claim);
 
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     bool synchronised_ = false;
     bool closed_ = false;
     bool mouseDown_ = false;
-    static constexpr int kFingerSlots = 10;
-    std::array<SDL_FingerID, kFingerSlots> fingers_{};
-    std::array<bool, kFingerSlots> fingerDown_{};
+    FingerSlots fingers_;
 };
 
 }  // namespace octo

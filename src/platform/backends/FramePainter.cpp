@@ -1,0 +1,53 @@
+#include "platform/backends/FramePainter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/World.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/UiCanvas.h"
+
+namespace octo {
+namespace {
+
+// The font's pixel height for a screen this many pixels high: the game's largest texts take about a
+// sixteenth of the height, so glyphs baked at that size are drawn about one to one.
+float FontPixels(int screenHeight) {
+    return std::clamp(static_cast<float>(screenHeight) * 0.06f, 20.0f, 160.0f);
+}
+
+}  // namespace
+
+FramePainter::FramePainter(World& world, std::filesystem::path fontFile)
+    : world_(&world), fontFile_(std::move(fontFile)) {}
+
+void FramePainter::Fit(Vector2Int pixels) {
+    if (pixels == size_ && atlas_) {
+        return;
+    }
+    size_ = pixels;
+    Screen& screen = world_->Service<Screen>();
+    screen.width = pixels.x;
+    screen.height = pixels.y;
+    UiCanvas& canvas = world_->Service<UiCanvas>();
+    canvas.FitToScreen();
+    // The screen stands for a phone's: ads and touch sizes follow its scale, not the monitor's.
+    screen.dpi = 420 * canvas.scaleFactor;
+    const float fontPixels = FontPixels(pixels.y);
+    if (!atlas_ || std::abs(atlas_->Font().PixelHeight() / fontPixels - 1) > 0.2f) {
+        atlas_.emplace(FontAtlas::Load(fontFile_, fontPixels));
+        renderer_.SetAtlas(*atlas_);
+    }
+}
+
+void FramePainter::Paint() {
+    frame_.Build(*world_, *atlas_);
+    renderer_.Draw(frame_, size_.x, size_.y);
+}
+
+const std::vector<std::uint8_t>& FramePainter::ReadPixels() {
+    GlesRenderer::ReadPixels(size_.x, size_.y, pixels_);
+    return pixels_;
+}
+
+}  // namespace octo

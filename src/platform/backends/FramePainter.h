@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "platform/core/Vector.h"
+#include "platform/render/FrameMesh.h"
+#include "platform/render/TextureAtlas.h"
+#include "platform/render/gles/GlesRenderer.h"
+
+namespace octo {
+
+class World;
+
+// Draws a world's frames into the current GL ES context, as every back end with a screen does: it
+// tells the world the screen's size in pixels, lays the interface out for it, and bakes the font
+// again when text would blur at the new size.
+class FramePainter {
+public:
+    // The GL ES context must be current. Throws std::runtime_error when the driver refuses a shader.
+    FramePainter(World& world, std::filesystem::path fontFile);
+
+    // Refits the world to a drawable of that many pixels, when it changed.
+    void Fit(Vector2Int pixels);
+    // Builds the frame and draws it; the back end presents it.
+    void Paint();
+    // What the last frame left in the back buffer, as RGBA rows from the top.
+    const std::vector<std::uint8_t>& ReadPixels();
+    Vector2Int Size() const { return size_; }
+
+private:
+    World* world_;
+    std::filesystem::path fontFile_;
+    GlesRenderer renderer_;
+    std::optional<TextureAtlas> atlas_;
+    FrameMesh frame_;
+    std::vector<std::uint8_t> pixels_;
+    Vector2Int size_{};
+};
+
+}  // namespace octo

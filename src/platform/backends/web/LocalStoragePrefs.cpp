@@ -1,0 +1,79 @@
+#include "platform/backends/web/LocalStoragePrefs.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace octo {
+namespace {
+
+// Text made in the page and handed over in the module's memory; none for nothing.
+struct PageText {
+    void operator()(char* text) const { std::free(text); }
+};
+using PageString = std::unique_ptr<char, PageText>;
+
+std::string Take(char* text) {
+    const PageString owned(text);
+    return owned ? std::string(owned.get()) : std::string();
+}
+
+// clang-format off
+// The stored text, or none when there is none; a refusal comes back as "!" and the browser's words.
+EM_JS(char*, octo_storage_get, (const char* key), {
+    try {
+        const value = window.localStorage.getItem(UTF8ToString(key));
+        if (value === null) return 0;
+        return allocateUTF8('=' + value);
+    } catch (e) {
+        return allocateUTF8('!' + String(e && e.message || e));
+    }
+});
+
+// None when it worked, otherwise the browser's words.
+EM_JS(char*, octo_storage_set, (const char* key, const char* text, int length), {
+    try {
+        window.localStorage.setItem(UTF8ToString(key), UTF8ToString(text, length));
+        return 0;
+    } catch (e) {
+        return allocateUTF8(String(e && e.message || e));
+    }
+});
+
+EM_JS(char*, octo_storage_move, (const char* from, const char* to), {
+    try {
+        const storage = window.localStorage;
+        const value = storage.getItem(UTF8ToString(from));
+        if (value !== null) storage.setItem(UTF8ToString(to), value);
+        storage.removeItem(UTF8ToString(from));
+        return 0;
+    } catch (e) {
+        return allocateUTF8(String(e && e.message || e));
+    }
+});
+// clang-format on
+
+}  // namespace
+
+PrefsReadResult LocalStoragePrefs::Read() {
+    char* found = octo_storage_get(kKey);
+    if (found == nullptr) {
+        return {};
+    }
+    std::string text = Take(found);
+    if (text.front() == '!') {
+        return {PrefsReadResult::Status::Failed, {}, "the browser refused its storage: " + text.substr(1)};
+    }
+    return {PrefsReadResult::Status::Found, text.substr(1), {}};
+}
+
+std::string LocalStoragePrefs::Write(std::string_view text) {
+    return Take(octo_storage_set(kKey, text.data(), static_cast<int>(text.size())));
+}
+
+std::string LocalStoragePrefs::KeepAside() {
+    return Take(octo_storage_move(kKey, kAsideKey));
+}
+
+}  // namespace octo

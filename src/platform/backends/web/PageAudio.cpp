@@ -1,0 +1,49 @@
+#include "platform/backends/web/PageAudio.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+
+namespace octo::PageAudio {
+namespace {
+
+// clang-format off
+EM_JS(void, octo_resume_audio_on_touch, (), {
+    const resume = () => {
+        if (typeof AL === 'undefined') return;
+        for (const id in AL.contexts) {
+            const context = AL.contexts[id] && AL.contexts[id].audioCtx;
+            if (context && context.state === 'suspended') context.resume();
+        }
+    };
+    // A touch's start is no user activation for audio in every browser; its end is.
+    for (const kind of ['touchend', 'mousedown', 'keydown']) {
+        window.addEventListener(kind, resume, {capture: true});
+    }
+});
+
+EM_JS(char*, octo_audio_state, (), {
+    if (typeof AL !== 'undefined') {
+        for (const id in AL.contexts) {
+            const context = AL.contexts[id] && AL.contexts[id].audioCtx;
+            if (context) return allocateUTF8(context.state);
+        }
+    }
+    return allocateUTF8('none');
+});
+// clang-format on
+
+}  // namespace
+
+void ResumeOnFirstTouch() {
+    octo_resume_audio_on_touch();
+}
+
+std::string State() {
+    char* state = octo_audio_state();
+    std::string text(state);
+    std::free(state);
+    return text;
+}
+
+}  // namespace octo::PageAudio

@@ -1,0 +1,235 @@
+#include "platform/backends/web/WebBackend.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+
+namespace octo {
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+// A frame that comes late runs the steps it owes, up to this many; a page coming back from the
+// background, or a long stall, does not replay the time it was away.
+constexpr int kMostStepsAFrame = 6;
+// A display's frames come a little early or late; within this share of a step the step is taken now,
+// and the difference is carried, so that 60 frames a second give one step each rather than 0 and 2.
+constexpr double kEarlyShare = 0.25;
+// The mouse as a finger, under an id no touch has.
+constexpr std::int64_t kMouseFinger = -1;
+
+// clang-format off
+// The callback is a function of the module's table, called with self.
+EM_JS(void, octo_listen_page_hide, (void* callback, void* self), {
+    window.addEventListener('pagehide', () => getWasmTableEntry(callback)(self));
+});
+// clang-format on
+
+}  // namespace
+
+std::unique_ptr<WebBackend> WebBackend::Open(World& world, std::filesystem::path fontFile,
+                                             std::string& error) {
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.alpha = EM_FALSE;
+    // Frames are drawn from the back to the front: no depth buffer.
+    attributes.depth = EM_FALSE;
+    attributes.stencil = EM_FALSE;
+    attributes.antialias = EM_FALSE;
+    attributes.majorVersion = 1;
+    attributes.minorVersion = 0;
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attributes);
+    if (context <= 0) {
+        error = "this browser gives the page no WebGL";
+        return nullptr;
+    }
+    emscripten_webgl_make_context_current(context);
+    return std::unique_ptr<WebBackend>(new WebBackend(world, context, std::move(fontFile)));
+}
+
+WebBackend::WebBackend(World& world, EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context, std::filesystem::path fontFile)
+    : world_(&world), context_(context), painter_(world, std::move(fontFile)) {
+    FitCanvas();
+}
+
+WebBackend::~WebBackend() {
+    emscripten_webgl_destroy_context(context_);
+}
+
+void WebBackend::Start() {
+    emscripten_set_touchstart_callback(kCanvas, this, EM_FALSE, &WebBackend::OnTouch);
+    emscripten_set_touchmove_callback(kCanvas, this, EM_FALSE, &WebBackend::OnTouch);
+    emscripten_set_touchend_callback(kCanvas, this, EM_FALSE, &WebBackend::OnTouch);
+    emscripten_set_touchcancel_callback(kCanvas, this, EM_FALSE, &WebBackend::OnTouch);
+    emscripten_set_mousedown_callback(kCanvas, this, EM_FALSE, &WebBackend::OnMouse);
+    // Moves and the release are followed outside the canvas too, so that a drag off it still ends.
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &WebBackend::OnMouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &WebBackend::OnMouse);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &WebBackend::OnKey);
+    emscripten_set_visibilitychange_callback(this, EM_FALSE, &WebBackend::OnVisibility);
+    octo_listen_page_hide(reinterpret_cast<void*>(&WebBackend::OnPageHide), this);
+    emscripten_request_animation_frame_loop(&WebBackend::OnAnimationFrame, this);
+}
+
+EM_BOOL WebBackend::OnAnimationFrame(double nowMs, void* self) {
+    static_cast<WebBackend*>(self)->Frame(nowMs);
+    return EM_TRUE;
+}
+
+void WebBackend::Frame(double nowMs) {
+    if (hidden_) {
+        return;
+    }
+    const double elapsedMs = lastFrameMs_ ? nowMs - *lastFrameMs_ : 1000.0 / 60;
+    lastFrameMs_ = nowMs;
+    owedTicks_ += std::max(elapsedMs, 0.0) * kTicksPerSecond / 1000;
+    int steps = 0;
+    while (owedTicks_ >= kTicksPerFrame * (1 - kEarlyShare) && steps < kMostStepsAFrame) {
+        if (beforeStep_) {
+            beforeStep_();
+        }
+        world_->Step(kTicksPerFrame);
+        owedTicks_ -= kTicksPerFrame;
+        ++steps;
+    }
+    owedTicks_ = std::min(owedTicks_, static_cast<double>(kTicksPerFrame));
+    if (steps == 0 && firstFrameMs_) {
+        return;
+    }
+    FitCanvas();
+    painter_.Paint();
+    if (!firstFrameMs_) {
+        firstFrameMs_ = emscripten_performance_now();
+    }
+}
+
+void WebBackend::FitCanvas() {
+    double cssWidth = 0;
+    double cssHeight = 0;
+    emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
+    const double ratio = emscripten_get_device_pixel_ratio();
+    const Vector2Int pixels{std::max(static_cast<int>(std::lround(cssWidth * ratio)), 1),
+                            std::max(static_cast<int>(std::lround(cssHeight * ratio)), 1)};
+    if (pixels != painter_.Size()) {
+        emscripten_set_canvas_element_size(kCanvas, pixels.x, pixels.y);
+    }
+    cssSize_ = {static_cast<float>(std::max(cssWidth, 1.0)), static_cast<float>(std::max(cssHeight, 1.0))};
+    pixelsPerCss_ = {static_cast<float>(pixels.x) / cssSize_.x, static_cast<float>(pixels.y) / cssSize_.y};
+    painter_.Fit(pixels);
+}
+
+Vector2 WebBackend::PixelOf(double canvasX, double canvasY) const {
+    // The page counts from the top-left corner; touches count from the bottom-left.
+    return {static_cast<float>(canvasX) * pixelsPerCss_.x,
+            (cssSize_.y - static_cast<float>(canvasY)) * pixelsPerCss_.y};
+}
+
+Vector2 WebBackend::CanvasPointOf(Vector2 pixel) const {
+    return {pixel.x / pixelsPerCss_.x, cssSize_.y - pixel.y / pixelsPerCss_.y};
+}
+
+EM_BOOL WebBackend::OnTouch(int type, const EmscriptenTouchEvent* event, void* self) {
+    WebBackend& backend = *static_cast<WebBackend*>(self);
+    Input& input = backend.world_->Service<Input>();
+    for (int i = 0; i < event->numTouches; ++i) {
+        const EmscriptenTouchPoint& touch = event->touches[i];
+        if (!touch.isChanged) {
+            continue;
+        }
+        const int slot = backend.fingers_.SlotOf(touch.identifier, type == EMSCRIPTEN_EVENT_TOUCHSTART);
+        if (slot < 0) {
+            continue;
+        }
+        const Vector2 pixel = backend.PixelOf(touch.targetX, touch.targetY);
+        switch (type) {
+            case EMSCRIPTEN_EVENT_TOUCHSTART:
+                input.Press(pixel, slot);
+                break;
+            case EMSCRIPTEN_EVENT_TOUCHMOVE:
+                input.Move(pixel, slot);
+                break;
+            case EMSCRIPTEN_EVENT_TOUCHEND:
+                backend.fingers_.Free(slot);
+                input.Release(slot);
+                break;
+            default:
+                backend.fingers_.Free(slot);
+                input.Cancel(slot);
+                break;
+        }
+    }
+    // Taken: the page neither scrolls nor zooms, and the browser makes no mouse events of it.
+    return EM_TRUE;
+}
+
+EM_BOOL WebBackend::OnMouse(int type, const EmscriptenMouseEvent* event, void* self) {
+    WebBackend& backend = *static_cast<WebBackend*>(self);
+    Input& input = backend.world_->Service<Input>();
+    if (event->button != 0) {
+        return EM_FALSE;
+    }
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+        const int slot = backend.fingers_.SlotOf(kMouseFinger, true);
+        if (slot >= 0) {
+            backend.mouseSlot_ = slot;
+            input.Press(backend.PixelOf(event->canvasX, event->canvasY), slot);
+        }
+        return EM_TRUE;
+    }
+    if (!backend.mouseSlot_) {
+        return EM_FALSE;
+    }
+    if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+        input.Move(backend.PixelOf(event->canvasX, event->canvasY), *backend.mouseSlot_);
+    } else {
+        backend.fingers_.Free(*backend.mouseSlot_);
+        input.Release(*backend.mouseSlot_);
+        backend.mouseSlot_.reset();
+    }
+    return EM_TRUE;
+}
+
+EM_BOOL WebBackend::OnKey(int /*type*/, const EmscriptenKeyboardEvent* event, void* self) {
+    if (event->repeat || std::string_view(event->key) != "Escape") {
+        return EM_FALSE;
+    }
+    static_cast<WebBackend*>(self)->world_->Service<Input>().PressBackKey();
+    return EM_TRUE;
+}
+
+EM_BOOL WebBackend::OnVisibility(int /*type*/, const EmscriptenVisibilityChangeEvent* event, void* self) {
+    static_cast<WebBackend*>(self)->SetHidden(event->hidden != 0);
+    return EM_FALSE;
+}
+
+void WebBackend::OnPageHide(void* self) {
+    static_cast<WebBackend*>(self)->SetHidden(true);
+}
+
+// As a phone tells an app that goes to the background: fingers on the screen are cancelled and the
+// focus goes, so that an interrupted game is saved; the time away is not played when it comes back.
+void WebBackend::SetHidden(bool hidden) {
+    if (hidden == hidden_) {
+        return;
+    }
+    hidden_ = hidden;
+    if (hidden) {
+        Input& input = world_->Service<Input>();
+        for (int slot = 0; slot < FingerSlots::kSlots; ++slot) {
+            if (fingers_.Down(slot)) {
+                fingers_.Free(slot);
+                input.Cancel(slot);
+            }
+        }
+        mouseSlot_.reset();
+    } else {
+        lastFrameMs_.reset();
+        owedTicks_ = 0;
+    }
+    world_->SetFocus(!hidden);
+}
+
+}  // namespace octo
