@@ -1,11 +1,12 @@
 #include "app/Autoplay.h"
 
 #include <algorithm>
+#include <cassert>
 #include <chrono>
+#include <optional>
 #include <vector>
 
 #include "app/Session.h"
-#include "app/TouchPath.h"
 #include "flow/GameController.h"
 #include "pieces/Block.h"
 #include "pieces/BlockSpawner.h"
@@ -19,7 +20,9 @@
 namespace octo {
 namespace {
 
-constexpr float kTurnLimitSeconds = 120;
+// Two minutes of the game's clock: counted in frames rather than wall time, so that a slow machine or
+// a throttled browser tab gives the game as long as a fast one.
+constexpr int kTurnLimitFrames = 120 * 60;
 
 bool CanPick() {
     const GameController* game = GameController::controller;
@@ -86,17 +89,6 @@ int LinesIfPlaced(const Block& block, int x, int y) {
 
 }  // namespace
 
-bool Autoplay::WaitUntil(bool (*ready)(), float limitSeconds) {
-    const int frames = static_cast<int>(limitSeconds * 60);
-    for (int i = 0; i < frames; ++i) {
-        if (ready()) {
-            return true;
-        }
-        session_->frames->RunFrames(1);
-    }
-    return ready();
-}
-
 Autoplay::Move Autoplay::Choose() const {
     Move best;
     const std::vector<Block*>& slots = GameController::controller->Spawner().blockParents;
@@ -118,77 +110,162 @@ Autoplay::Move Autoplay::Choose() const {
     return best;
 }
 
-bool Autoplay::PlayGame(int number, double& score) {
-    TouchPath touch(*session_);
-    const std::int64_t startFrame = session_->world.FrameCount();
-    int pieces = 0;
-    int lines = 0;
-    while (true) {
-        if (!WaitUntil(&CanPickOrLost, kTurnLimitSeconds)) {
-            return false;
-        }
-        if (Lost()) {
-            break;
-        }
-        const Move move = Choose();
-        if (move.slot < 0) {
-            // Nothing fits for the bot's rules; the game's own check ends the game.
-            session_->frames->RunFrames(1);
-            continue;
-        }
-        touch.Pick(move.slot);
-        touch.Drag({move.x, move.y});
-        touch.Release();
-        ++pieces;
-        lines += move.lines;
+bool Autoplay::Play(int games) {
+    Begin(games);
+    Status status = StepFrame();
+    for (; status == Status::Playing; status = StepFrame()) {
+        session_->frames->RunFrames(1);
     }
-    score = GameController::controller->Score;
-    const double seconds = static_cast<double>(session_->world.FrameCount() - startFrame) / 60.0;
-    *out_ << "game " << number << ": score " << GameController::controller->Score << ", pieces " << pieces
-          << ", lines " << lines << ", seconds " << static_cast<int>(seconds) << '\n';
-    if (!WaitUntil(&PlayButtonShown, kTurnLimitSeconds)) {
+    return status == Status::Finished;
+}
+
+void Autoplay::Begin(int games) {
+    assert(games >= 1 && "the bot plays at least one game");
+    wallStart_ = std::chrono::steady_clock::now();
+    firstFrame_ = session_->world.FrameCount();
+    games_ = games;
+    game_ = 0;
+    best_ = 0;
+    total_ = 0;
+    BeginGame();
+}
+
+Autoplay::Status Autoplay::StepFrame() {
+    // Steps that neither touch nor wait lead straight to the next one, so that deciding costs no frame
+    // and the bot touches on the same frames whoever runs them.
+    while (step_ != Step::Done) {
+        if (Advance()) {
+            return Status::Playing;
+        }
+    }
+    return status_;
+}
+
+bool Autoplay::Advance() {
+    switch (step_) {
+        case Step::WaitForTurn:
+            if (!CanPickOrLost()) {
+                if (KeepWaiting()) {
+                    return true;
+                }
+                *out_ << "autoplay: the game stopped answering in game " << game_ << '\n';
+                return Stop(Status::Failed);
+            }
+            waited_ = 0;
+            if (Lost()) {
+                EndGame();
+                step_ = Step::WaitForPanel;
+                return false;
+            }
+            move_ = Choose();
+            if (move_.slot < 0) {
+                // Nothing fits for the bot's rules; the game's own check ends the game.
+                return true;
+            }
+            step_ = Step::Drag;
+            return touch_.Pick(move_.slot);
+        case Step::Drag:
+            step_ = Step::Release;
+            return touch_.Drag({move_.x, move_.y});
+        case Step::Release:
+            touch_.Release();
+            ++pieces_;
+            lines_ += move_.lines;
+            step_ = Step::WaitForTurn;
+            return true;
+        case Step::WaitForPanel:
+            if (!PlayButtonShown()) {
+                if (KeepWaiting()) {
+                    return true;
+                }
+                *out_ << "autoplay: the game stopped answering in game " << game_ << '\n';
+                return Stop(Status::Failed);
+            }
+            waited_ = 0;
+            if (game_ == games_) {
+                PrintSummary();
+                return Stop(Status::Finished);
+            }
+            step_ = Step::StartNextGame;
+            return false;
+        case Step::StartNextGame:
+            return TapToStart();
+        case Step::ReleaseTap:
+            touch_.Release();
+            step_ = Step::AfterTap;
+            return true;
+        case Step::AfterTap:
+            // A round of tapping ends with a frame of its own, whether or not it tapped.
+            ++waited_;
+            step_ = Step::StartNextGame;
+            return true;
+        case Step::Done:
+            break;
+    }
+    return false;
+}
+
+bool Autoplay::KeepWaiting() {
+    if (waited_ >= kTurnLimitFrames) {
         return false;
     }
+    ++waited_;
     return true;
+}
+
+bool Autoplay::Stop(Status status) {
+    status_ = status;
+    step_ = Step::Done;
+    return false;
+}
+
+void Autoplay::BeginGame() {
+    ++game_;
+    gameFirstFrame_ = session_->world.FrameCount();
+    pieces_ = 0;
+    lines_ = 0;
+    waited_ = 0;
+    step_ = Step::WaitForTurn;
+}
+
+void Autoplay::EndGame() {
+    const double score = GameController::controller->Score;
+    best_ = std::max(best_, score);
+    total_ += score;
+    const double seconds = static_cast<double>(session_->world.FrameCount() - gameFirstFrame_) / 60.0;
+    *out_ << "game " << game_ << ": score " << GameController::controller->Score << ", pieces " << pieces_
+          << ", lines " << lines_ << ", seconds " << static_cast<int>(seconds) << '\n';
 }
 
 // A full-screen ad may cover the panel before or after the play control is tapped: the bot closes an
 // interstitial as a player would and sits out a rewarded video, tapping play until a new game begins.
-bool Autoplay::StartNextGame(TouchPath& touch) {
-    const World& world = session_->world;
-    for (int frame = 0; frame < static_cast<int>(kTurnLimitSeconds * 60) && Lost(); ++frame) {
-        if (!touch.Tap(AdCover::kCloseName) && world.Find(AdCover::kName) == nullptr && PlayButtonShown()) {
-            touch.Tap("play button");
-        }
-        session_->frames->RunFrames(1);
+bool Autoplay::TapToStart() {
+    if (!Lost()) {
+        BeginGame();
+        return false;
     }
-    return !Lost();
+    if (waited_ >= kTurnLimitFrames) {
+        *out_ << "autoplay: game " << game_ + 1 << " did not start\n";
+        return Stop(Status::Failed);
+    }
+    std::optional<Vector2> pixel = touch_.TapPixel(AdCover::kCloseName);
+    if (!pixel && session_->world.Find(AdCover::kName) == nullptr && PlayButtonShown()) {
+        pixel = touch_.TapPixel("play button");
+    }
+    if (pixel) {
+        touch_.Press(*pixel);
+        step_ = Step::ReleaseTap;
+    } else {
+        ++waited_;
+    }
+    return true;
 }
 
-bool Autoplay::Play(int games) {
-    const auto wallStart = std::chrono::steady_clock::now();
-    const std::int64_t frameStart = session_->world.FrameCount();
-    double best = 0;
-    double total = 0;
-    TouchPath touch(*session_);
-    for (int game = 1; game <= games; ++game) {
-        double score = 0;
-        if (!PlayGame(game, score)) {
-            *out_ << "autoplay: the game stopped answering in game " << game << '\n';
-            return false;
-        }
-        best = std::max(best, score);
-        total += score;
-        if (game < games && !StartNextGame(touch)) {
-            *out_ << "autoplay: game " << game + 1 << " did not start\n";
-            return false;
-        }
-    }
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    const double simulated = static_cast<double>(session_->world.FrameCount() - frameStart) / 60.0;
-    *out_ << "autoplay: " << games << " games, best " << best << ", mean " << total / games << ", simulated "
-          << static_cast<long long>(simulated) << " s in " << wall << " s wall\n";
-    return true;
+void Autoplay::PrintSummary() const {
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
+    const double simulated = static_cast<double>(session_->world.FrameCount() - firstFrame_) / 60.0;
+    *out_ << "autoplay: " << games_ << " games, best " << best_ << ", mean " << total_ / games_
+          << ", simulated " << static_cast<long long>(simulated) << " s in " << wall << " s wall\n";
 }
 
 }  // namespace octo

@@ -1,21 +1,38 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <ostream>
+
+#include "app/TouchPath.h"
 
 namespace octo {
 
 class Session;
-class TouchPath;
 
 // A bot that plays through the same touch path as a finger: it places a piece that fits, preferring
 // placements that clear the most lines, and after a game over waits for the panel and taps its play
 // control, closing any interstitial that covers it. Prints one line per game and a summary.
+//
+// Between two frames it does what it would do before the next one and returns, so that whoever owns
+// the frame loop can drive it: a browser, which calls us once per animation frame, or Play's loop.
 class Autoplay {
 public:
-    Autoplay(Session& session, std::ostream& out) : session_(&session), out_(&out) {}
+    // Playing: run one frame and call StepFrame again.
+    enum class Status { Playing, Finished, Failed };
 
-    // False when the game stopped answering (no move possible and no game over within a long time).
+    Autoplay(Session& session, std::ostream& out) : session_(&session), out_(&out), touch_(session) {}
+
+    // Plays the games to their end, running the frames itself; false when the game stopped answering
+    // (no move possible and no game over within a long time) or a game did not start.
     bool Play(int games);
+
+    // Starts playing the games from the session's current frame.
+    void Begin(int games);
+    // Does what the bot does before the next frame (at most one press, move or release) and says
+    // whether the caller should run that frame and call again. Once the games are over it prints the
+    // summary (or what went wrong) and keeps answering Finished (or Failed).
+    Status StepFrame();
 
 private:
     struct Move {
@@ -25,13 +42,48 @@ private:
         int lines = -1;
     };
 
-    bool WaitUntil(bool (*ready)(), float limitSeconds);
+    // Where the bot is between two frames.
+    enum class Step {
+        WaitForTurn,
+        Drag,
+        Release,
+        WaitForPanel,
+        StartNextGame,
+        ReleaseTap,
+        AfterTap,
+        Done,
+    };
+
     Move Choose() const;
-    bool PlayGame(int number, double& score);
-    bool StartNextGame(TouchPath& touch);
+    // One step of the bot; true when a frame has to run before the next step.
+    bool Advance();
+    // Counts one more frame of waiting; false once the wait has run out of time.
+    bool KeepWaiting();
+    // Always false: no frame is needed once the bot has stopped.
+    bool Stop(Status status);
+    void BeginGame();
+    void EndGame();
+    bool TapToStart();
+    void PrintSummary() const;
 
     Session* session_;
     std::ostream* out_;
+    TouchInput touch_;
+
+    Step step_ = Step::Done;
+    Status status_ = Status::Finished;
+    int games_ = 0;
+    int game_ = 0;
+    // Frames waited for the current condition, or rounds of tapping for the next game to start.
+    int waited_ = 0;
+    Move move_;
+    std::int64_t firstFrame_ = 0;
+    std::chrono::steady_clock::time_point wallStart_;
+    std::int64_t gameFirstFrame_ = 0;
+    int pieces_ = 0;
+    int lines_ = 0;
+    double best_ = 0;
+    double total_ = 0;
 };
 
 }  // namespace octo

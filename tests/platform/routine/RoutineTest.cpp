@@ -81,6 +81,37 @@ TEST_F(Routines, ANestedRoutineResumesItsCallerWhenItEnds) {
     EXPECT_THAT(frames, ElementsAre(6, 6, 12));
 }
 
+Routine CountAtOnce(int& count) {
+    ++count;
+    co_return;
+}
+
+Routine CountAfterAFrame(int& count) {
+    co_await NextFrame{};
+    ++count;
+}
+
+// A nested routine that ends without waiting hands back to its caller at once, without resuming it
+// from inside its own end: a long loop of them must not deepen the stack step by step.
+TEST_F(Routines, NestedRoutinesThatEndAtOnceOrLaterKeepTheStackFlat) {
+    int atOnce = 0;
+    int later = 0;
+    runner.Run([](Routines& test, int& quick, int& slow) -> Routine {
+        for (int i = 0; i < 200000; ++i) {
+            co_await CountAtOnce(quick);
+        }
+        test.Mark();
+        for (int i = 0; i < 3; ++i) {
+            co_await CountAfterAFrame(slow);
+        }
+        test.Mark();
+    }(*this, atOnce, later));
+    EXPECT_EQ(atOnce, 200000);
+    t.Frames(5);
+    EXPECT_EQ(later, 3);
+    EXPECT_THAT(frames, ElementsAre(0, 3));
+}
+
 TEST_F(Routines, DeactivatingOrDestroyingTheObjectStopsItsRoutinesAndFreesThem) {
     for (bool destroy : {false, true}) {
         SceneObject& owner = t.world.CreateObject("owner");

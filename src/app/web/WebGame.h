@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "app/Autoplay.h"
+#include "app/Session.h"
+#include "platform/backends/web/WebBackend.h"
+#include "scenes/GameContent.h"
+
+namespace octo {
+
+// The game as the page runs it: made once at start and kept for as long as the page is open, since
+// the browser, not main(), runs its frames.
+struct WebGame {
+    GameContent content;
+    std::unique_ptr<Session> session;
+    std::unique_ptr<WebBackend> backend;
+    // The bot, when the page's address asks for it, and what it has printed.
+    std::optional<Autoplay> bot;
+    std::ostringstream botText;
+};
+
+// Makes window.octoblock, through which tests and benchmarks read and drive the page.
+void InstallPageInterface(WebGame& game);
+
+}  // namespace octo

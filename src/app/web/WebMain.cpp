@@ -1,0 +1,142 @@
+// The game in a browser: the same scenes as on the desktop, on the page's back end.
+
+#include <emscripten.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "SoundFiles.h"
+#include "app/Options.h"
+#include "app/web/WebGame.h"
+#include "audio/ClipTable.h"
+#include "platform/analytics/Analytics.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/NativeAudio.h"
+#include "platform/audio/openal/OpenAlOutput.h"
+#include "platform/backends/web/LocalStoragePrefs.h"
+#include "platform/backends/web/PageAnalyticsLog.h"
+#include "platform/backends/web/PageAudio.h"
+#include "platform/core/Content.h"
+#include "platform/system/AddressOpener.h"
+
+namespace octo {
+namespace {
+
+// clang-format off
+EM_JS(char*, octo_page_query, (), {
+    return allocateUTF8(window.location.search.substring(1));
+});
+
+// A message in place of the game, for what the player cannot mend by playing.
+EM_JS(void, octo_show_problem, (const char* text), {
+    const message = UTF8ToString(text);
+    console.error('octoblock: ' + message);
+    const box = document.getElementById('problem') || document.body.appendChild(document.createElement('div'));
+    box.id = 'problem';
+    box.textContent = 'octoblock cannot start: ' + message;
+});
+// clang-format on
+
+// The page's address gives the command line's options: ?seed=N&autoplay=1&games=N&ads=MODE.
+std::optional<Options> OptionsOfQuery(std::string& error) {
+    char* query = octo_page_query();
+    std::vector<std::string> arguments{"octoblock"};
+    std::string text(query);
+    std::free(query);
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t end = std::min(text.find('&', start), text.size());
+        const std::string pair = text.substr(start, end - start);
+        const std::size_t equals = pair.find('=');
+        const std::string key = pair.substr(0, equals);
+        const std::string value = equals == std::string::npos ? "" : pair.substr(equals + 1);
+        if (key == "autoplay" && value == "1") {
+            arguments.emplace_back("--autoplay");
+        } else if (key == "seed" || key == "games" || key == "ads") {
+            arguments.push_back("--" + key);
+            arguments.push_back(value);
+        }
+        start = end + 1;
+    }
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    return Options::Parse(static_cast<int>(argv.size()), argv.data(), error);
+}
+
+// The page cannot run the build's synthesiser, so it makes the sounds into its own files at start.
+void MakeSounds() {
+    std::string error;
+    const std::filesystem::path table = std::filesystem::path(OCTO_ASSETS_DIR) / "clips.json";
+    if (!synth::WriteSoundFiles(SoundFilesOf(ReadClipTable(table)),
+                                std::filesystem::path(OCTO_STREAMING_ASSETS_DIR) / "Audios", error)) {
+        throw ContentError(table, "sounds", error);
+    }
+}
+
+// Echoes what the bot printed since the last step to the console, as the terminal shows it natively.
+void StepBot(WebGame& game) {
+    if (game.bot->StepFrame() != Autoplay::Status::Playing) {
+        game.backend->SetBeforeStep(nullptr);
+    }
+    const std::string text = game.botText.str();
+    static std::size_t printed = 0;
+    if (text.size() > printed) {
+        std::fputs(text.c_str() + printed, stdout);
+        std::fflush(stdout);
+        printed = text.size();
+    }
+}
+
+void Start(WebGame& game, const Options& options) {
+    MakeSounds();
+    game.content = GameContent::Load(OCTO_ASSETS_DIR, OCTO_STREAMING_ASSETS_DIR);
+    game.session = std::make_unique<Session>(
+        game.content, std::make_unique<PrefsStore>(std::make_unique<LocalStoragePrefs>()),
+        options.SeedOrClock(), std::nullopt, options.ads);
+    World& world = game.session->world;
+    world.Service<Analytics>().SetLog(std::make_unique<PageAnalyticsLog>());
+    // Sounds load in the page's own time; the frames never wait for them.
+    world.Service<NativeAudio>().SetWaitEachFrame(false);
+    world.Service<AddressOpener>().SetLaunching(true);
+    if (auto output = OpenAlOutput::Open()) {
+        world.Service<AudioMixer>().SetOutput(std::move(output));
+    }
+    PageAudio::ResumeOnFirstTouch();
+    std::string error;
+    game.backend = WebBackend::Open(world, OCTO_FONT_FILE, error);
+    if (!game.backend) {
+        octo_show_problem(error.c_str());
+        return;
+    }
+    InstallPageInterface(game);
+    game.session->Start();
+    if (options.autoplay) {
+        game.bot.emplace(*game.session, game.botText);
+        game.bot->Begin(options.games);
+        game.backend->SetBeforeStep([&game] { StepBot(game); });
+    }
+    game.backend->Start();
+}
+
+}  // namespace
+}  // namespace octo
+
+int main() {
+    std::string error;
+    std::optional<octo::Options> options = octo::OptionsOfQuery(error);
+    if (!options) {
+        std::fprintf(stderr, "octoblock: the page's address: %s; playing with the defaults\n", error.c_str());
+        options.emplace();
+    }
+    // The page runs the game after main has returned, so the game outlives it.
+    auto* game = new octo::WebGame();
+    try {
+        octo::Start(*game, *options);
+    } catch (const octo::ContentError& broken) {
+        octo::octo_show_problem((std::string("the installation is broken: ") + broken.what()).c_str());
+        return 3;
+    }
+    return 0;
+}
