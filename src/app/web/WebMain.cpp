@@ -19,6 +19,7 @@
 #include "platform/backends/web/PageAudio.h"
 #include "platform/core/Content.h"
 #include "platform/system/AddressOpener.h"
+#include "platform/system/LocalClock.h"
 
 namespace octo {
 namespace {
@@ -100,6 +101,8 @@ void Start(WebGame& game, const Options& options) {
     // Sounds load in the page's own time; the frames never wait for them.
     world.Service<NativeAudio>().SetWaitEachFrame(false);
     world.Service<AddressOpener>().SetLaunching(true);
+    // The page is always played in real time: dates (the ads' pacing, analytics) are the player's own.
+    world.Service<LocalClock>().UseSystemClock();
     if (auto output = OpenAlOutput::Open()) {
         world.Service<AudioMixer>().SetOutput(std::move(output));
     }

@@ -22,7 +22,7 @@ EM_JS(void, octo_resume_audio_on_touch, (), {
     }
 });
 
-EM_JS(char*, octo_audio_state, (), {
+EM_JS(char*, octo_page_audio_state, (), {
     if (typeof AL !== 'undefined') {
         for (const id in AL.contexts) {
             const context = AL.contexts[id] && AL.contexts[id].audioCtx;
@@ -40,7 +40,7 @@ void ResumeOnFirstTouch() {
 }
 
 std::string State() {
-    char* state = octo_audio_state();
+    char* state = octo_page_audio_state();
     std::string text(state);
     std::free(state);
     return text;
