@@ -12,19 +12,16 @@ namespace {
 constexpr double kReleaseSeconds = 0.008;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
-double Envelope(const Tone& tone, double t) {
+// The rise over the attack and the fade over the release; the decay in between is stepped sample by
+// sample by the caller, since an exponential a sample costs more than the rest of the tone.
+double Edges(const Tone& tone, double t) {
     const double attack =
         t < tone.attackSeconds ? 0.5 - 0.5 * std::cos(std::numbers::pi * t / tone.attackSeconds) : 1.0;
-    const double decay = std::exp(-tone.decayPerSecond * std::max(0.0, t - tone.attackSeconds));
     const double releaseStart = tone.seconds - kReleaseSeconds;
     const double release = t > releaseStart
                                ? 0.5 + 0.5 * std::cos(std::numbers::pi * (t - releaseStart) / kReleaseSeconds)
                                : 1.0;
-    return attack * decay * release;
-}
-
-double Frequency(const Tone& tone, double t) {
-    return tone.fromHz * std::pow(static_cast<double>(tone.toHz) / tone.fromHz, t / tone.seconds);
+    return attack * release;
 }
 
 // A fixed seed, so that every build writes the same files.
@@ -83,10 +80,20 @@ void AddTone(const Tone& tone, std::vector<double>& mix) {
     const auto count = static_cast<std::size_t>(std::lround(tone.seconds * kSampleRate));
     mix.resize(std::max(mix.size(), first + count + 1), 0.0);
     Oscillator oscillator(tone.wave);
+    // The pitch glides and the level decays by the same factor every sample.
+    const double glide =
+        std::pow(static_cast<double>(tone.toHz) / tone.fromHz, 1.0 / (tone.seconds * kSampleRate));
+    const double fade = std::exp(-tone.decayPerSecond / kSampleRate);
+    double hz = tone.fromHz;
+    double decay = 1.0;
     for (std::size_t i = 0; i <= count; ++i) {
         const double t = static_cast<double>(i) / kSampleRate;
-        mix[first + i] += tone.level * Envelope(tone, std::min(t, static_cast<double>(tone.seconds))) *
-                          oscillator.Next(Frequency(tone, t));
+        if (t > tone.attackSeconds) {
+            decay = decay < 1.0 ? decay * fade : std::exp(-tone.decayPerSecond * (t - tone.attackSeconds));
+        }
+        mix[first + i] += tone.level * Edges(tone, std::min(t, static_cast<double>(tone.seconds))) * decay *
+                          oscillator.Next(hz);
+        hz *= glide;
     }
 }
 

@@ -16,16 +16,19 @@ std::vector<NetworkThread::Notice> NetworkThread::EmptyBatch() {
 
 NetworkThread::NetworkThread() = default;
 
-// The batches not raised yet are raised now, while everything they reach still exists.
+// A network taken down raises nothing more: what its notices reach is being taken down with it.
 NetworkThread::~NetworkThread() {
+    *open_ = false;
     raising_.clear();
 }
 
 void NetworkThread::Deliver(std::vector<Notice>& batch) {
     std::erase_if(raising_, [](BackgroundWork& work) { return work.Done(); });
-    raising_.emplace_back([notices = std::exchange(batch, EmptyBatch())]() mutable {
+    raising_.emplace_back([notices = std::exchange(batch, EmptyBatch()), open = open_]() mutable {
         for (Notice& notice : notices) {
-            notice();
+            if (*open) {
+                notice();
+            }
         }
     });
 }

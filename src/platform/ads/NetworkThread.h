@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -48,6 +49,7 @@ public:
 
 private:
 #ifdef __EMSCRIPTEN__
+    std::shared_ptr<bool> open_ = std::make_shared<bool>(true);
     std::vector<BackgroundWork> raising_;
 #else
     void Run();

@@ -16,6 +16,10 @@ float FontPixels(int screenHeight) {
     return std::clamp(static_cast<float>(screenHeight) * 0.06f, 20.0f, 160.0f);
 }
 
+// The first frame's font is baked small, which takes a fraction of the time, so that the first frame
+// comes sooner; the next frame bakes it at the screen's size.
+constexpr float kFirstFramePixels = 32;
+
 }  // namespace
 
 FramePainter::FramePainter(World& world, std::filesystem::path fontFile)
@@ -33,16 +37,24 @@ void FramePainter::Fit(Vector2Int pixels) {
     canvas.FitToScreen();
     // The screen stands for a phone's: ads and touch sizes follow its scale, not the monitor's.
     screen.dpi = 420 * canvas.scaleFactor;
-    const float fontPixels = FontPixels(pixels.y);
-    if (!atlas_ || std::abs(atlas_->Font().PixelHeight() / fontPixels - 1) > 0.2f) {
-        atlas_.emplace(FontAtlas::Load(fontFile_, fontPixels));
-        renderer_.SetAtlas(*atlas_);
+    fontPixels_ = FontPixels(pixels.y);
+    if (!atlas_) {
+        BakeFont(std::min(fontPixels_, kFirstFramePixels));
     }
 }
 
 void FramePainter::Paint() {
+    if (painted_ && std::abs(atlas_->Font().PixelHeight() / fontPixels_ - 1) > 0.2f) {
+        BakeFont(fontPixels_);
+    }
+    painted_ = true;
     frame_.Build(*world_, *atlas_);
     renderer_.Draw(frame_, size_.x, size_.y);
+}
+
+void FramePainter::BakeFont(float pixels) {
+    atlas_.emplace(FontAtlas::Load(fontFile_, pixels));
+    renderer_.SetAtlas(*atlas_);
 }
 
 const std::vector<std::uint8_t>& FramePainter::ReadPixels() {

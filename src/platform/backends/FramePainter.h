@@ -16,7 +16,7 @@ class World;
 
 // Draws a world's frames into the current GL ES context, as every back end with a screen does: it
 // tells the world the screen's size in pixels, lays the interface out for it, and bakes the font
-// again when text would blur at the new size.
+// again when text would blur at the new size (after a first frame with a small, quickly baked font).
 class FramePainter {
 public:
     // The GL ES context must be current. Throws std::runtime_error when the driver refuses a shader.
@@ -31,6 +31,8 @@ public:
     Vector2Int Size() const { return size_; }
 
 private:
+    void BakeFont(float pixels);
+
     World* world_;
     std::filesystem::path fontFile_;
     GlesRenderer renderer_;
@@ -38,6 +40,9 @@ private:
     FrameMesh frame_;
     std::vector<std::uint8_t> pixels_;
     Vector2Int size_{};
+    // The font's size for this screen, and whether a frame has been painted since the start.
+    float fontPixels_ = 0;
+    bool painted_ = false;
 };
 
 }  // namespace octo

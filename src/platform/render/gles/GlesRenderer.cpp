@@ -59,40 +59,52 @@ void main() {
 
 enum Attribute : GLuint { kPosition, kUv, kColor };
 
+// Every question to the driver waits for it (in a browser, for another process to answer): the shaders
+// and programs are all handed over first, and only the links are asked about, whose answers cover
+// the shaders too.
+struct PendingProgram {
+    GLuint program;
+    GLuint vertex;
+    GLuint fragment;
+};
+
 GLuint Compile(GLenum kind, const char* source) {
     const GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
-    GLint compiled = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    if (compiled != GL_TRUE) {
-        char log[512] = {};
-        glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
-        glDeleteShader(shader);
-        throw std::runtime_error(std::string("the GL driver refused a shader: ") + log);
-    }
     return shader;
 }
 
-GLuint Link(const char* vertexSource, const char* fragmentSource) {
-    const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource);
-    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource);
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glBindAttribLocation(program, kPosition, "a_position");
-    glBindAttribLocation(program, kUv, "a_uv");
-    glBindAttribLocation(program, kColor, "a_color");
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
+PendingProgram BeginProgram(const char* vertexSource, const char* fragmentSource) {
+    const PendingProgram pending{glCreateProgram(), Compile(GL_VERTEX_SHADER, vertexSource),
+                                 Compile(GL_FRAGMENT_SHADER, fragmentSource)};
+    glAttachShader(pending.program, pending.vertex);
+    glAttachShader(pending.program, pending.fragment);
+    glBindAttribLocation(pending.program, kPosition, "a_position");
+    glBindAttribLocation(pending.program, kUv, "a_uv");
+    glBindAttribLocation(pending.program, kColor, "a_color");
+    glLinkProgram(pending.program);
+    return pending;
+}
+
+std::string ShaderLog(GLuint shader) {
+    char log[512] = {};
+    glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
+    return log;
+}
+
+GLuint FinishProgram(const PendingProgram& pending) {
     GLint linked = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    glGetProgramiv(pending.program, GL_LINK_STATUS, &linked);
+    const std::string problem =
+        linked == GL_TRUE ? std::string() : ShaderLog(pending.vertex) + ShaderLog(pending.fragment);
+    glDeleteShader(pending.vertex);
+    glDeleteShader(pending.fragment);
     if (linked != GL_TRUE) {
-        glDeleteProgram(program);
-        throw std::runtime_error("the GL driver refused to link the shader");
+        glDeleteProgram(pending.program);
+        throw std::runtime_error("the GL driver refused a shader: " + problem);
     }
-    return program;
+    return pending.program;
 }
 
 const void* Offset(std::size_t bytes) {
@@ -101,9 +113,11 @@ const void* Offset(std::size_t bytes) {
 
 }  // namespace
 
-GlesRenderer::GlesRenderer()
-    : program_(Link(kVertexShader, kFragmentShader)),
-      solidProgram_(Link(kSolidVertexShader, kSolidFragmentShader)) {
+GlesRenderer::GlesRenderer() {
+    const PendingProgram textured = BeginProgram(kVertexShader, kFragmentShader);
+    const PendingProgram solid = BeginProgram(kSolidVertexShader, kSolidFragmentShader);
+    program_ = FinishProgram(textured);
+    solidProgram_ = FinishProgram(solid);
     clipLocation_ = glGetUniformLocation(program_, "u_clip");
     solidClipLocation_ = glGetUniformLocation(solidProgram_, "u_clip");
     atlasLocation_ = glGetUniformLocation(program_, "u_atlas");

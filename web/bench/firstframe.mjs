@@ -1,0 +1,66 @@
+// Time from navigation to the first frame, on a CPU slowed four times as a mid-range phone would be,
+// beside the bare page's first frame under the same slowdown. Each run is a first visit (a new
+// context: no HTTP cache, no service worker).
+import { newPhoneContext } from '../test/browser.mjs';
+import { median, ms } from './stats.mjs';
+
+const runs = 5;
+const slowdown = 4;
+
+async function firstFrame(browser, url, read, rate) {
+  const context = await newPhoneContext(browser);
+  try {
+    const page = await context.newPage();
+    // Without the game's own mark, the first animation frame after its page interface appears.
+    await page.addInitScript(() => {
+      const look = (time) => {
+        if (window.octoblock) {
+          window.octoblockSeenMs = time;
+          return;
+        }
+        requestAnimationFrame(look);
+      };
+      requestAnimationFrame(look);
+    });
+    // The slowdown belongs to the page's renderer process: the page is first put on the origin it is
+    // measured on (a missing file, so nothing of the bundle is cached), so that the navigation that
+    // is measured keeps that process and its slowdown.
+    await page.goto(new URL('not-a-file', url).href);
+    const session = await context.newCDPSession(page);
+    await session.send('Emulation.setCPUThrottlingRate', { rate });
+    await page.goto(url, { waitUntil: 'commit' });
+    return await read(page);
+  } finally {
+    await context.close();
+  }
+}
+
+async function gameFirstFrame(page) {
+  await page.waitForFunction(() => window.octoblockSeenMs !== undefined, null, { timeout: 120000 });
+  try {
+    await page.waitForFunction(() => typeof window.octoblock.firstFrameMs === 'number', null, { timeout: 5000 });
+    return { value: await page.evaluate(() => window.octoblock.firstFrameMs), how: 'the game\'s firstFrameMs' };
+  } catch {
+    return { value: await page.evaluate(() => window.octoblockSeenMs), how: 'the first frame with window.octoblock' };
+  }
+}
+
+async function bareFirstFrame(page) {
+  await page.waitForFunction(() => window.bareFirstFrameMs !== undefined, null, { timeout: 60000 });
+  return { value: await page.evaluate(() => window.bareFirstFrameMs), how: 'bare' };
+}
+
+export async function benchFirstFrame({ browser, gameUrl, bareUrl }) {
+  const game = [];
+  const bare = [];
+  let how = '';
+  for (let i = 0; i < runs; ++i) {
+    const result = await firstFrame(browser, `${gameUrl}?seed=1`, gameFirstFrame, slowdown);
+    game.push(result.value);
+    how = result.how;
+    bare.push((await firstFrame(browser, bareUrl, bareFirstFrame, slowdown)).value);
+  }
+  console.log(`first drawn frame after navigation, CPU slowed ${slowdown}x, ${runs} first visits (${how}):`);
+  console.log(`  game        min ${ms(Math.min(...game))}, median ${ms(median(game))}  [${game.map((v) => v.toFixed(0)).join(', ')}]`);
+  console.log(`  bare page   min ${ms(Math.min(...bare))}, median ${ms(median(bare))}  [${bare.map((v) => v.toFixed(0)).join(', ')}]`);
+}

@@ -1,0 +1,158 @@
+// Progress kept in the page's storage: an interrupted game comes back, and damaged stored text neither
+// breaks the game nor is lost.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+
+import {
+  Finger,
+  dump,
+  findPlacement,
+  launchBrowser,
+  newPhoneContext,
+  openPage,
+  playPiece,
+  requireBundle,
+  savedPrefs,
+  seedStorage,
+  serveBundle,
+  setVisibility,
+  storedPrefs,
+  waitForGame,
+  waitForInput,
+  waitForState,
+} from './browser.mjs';
+
+const timeout = 180000;
+
+// The same state twice, a moment apart: no piece moving, no line clearing, no board filling in.
+async function settled(page) {
+  let last = null;
+  for (let i = 0; i < 100; ++i) {
+    await waitForInput(page);
+    const state = await dump(page);
+    if (last && state.board === last.board && state.tray === last.tray && state.score === last.score) {
+      return state;
+    }
+    last = state;
+    await page.waitForTimeout(400);
+  }
+  throw new Error(`the game did not settle; its last state: ${JSON.stringify(last)}`);
+}
+
+async function playSomePiece(page, finger) {
+  const state = await settled(page);
+  const placement = findPlacement(state);
+  assert.ok(placement, `no piece of ${state.tray} fits ${state.board}`);
+  await playPiece(page, finger, placement.slot, placement.x, placement.y);
+  await waitForState(page, (now) => now.score > state.score, { what: 'the drop to score', timeout: 10000 });
+}
+
+describe('saved progress in the page', () => {
+  let served;
+  let browser;
+
+  before(async () => {
+    requireBundle();
+    served = await serveBundle();
+    browser = await launchBrowser();
+  });
+
+  after(async () => {
+    await browser?.close();
+    await served?.close();
+  });
+
+  test('a game interrupted by hiding the page is stored, plays on when shown, and resumes after a reload', { timeout }, async () => {
+    const context = await newPhoneContext(browser);
+    try {
+      await seedStorage(context, { 'octoblock/prefs': savedPrefs() });
+      const { page, faults } = await openPage(context);
+      // The game shows an interstitial when it comes back into view; without ads the test plays on at once.
+      await page.goto(`${served.url}?seed=3&ads=none`);
+      await waitForGame(page);
+      const finger = await Finger.on(page);
+      assert.equal((await dump(page)).tutorialStep, null);
+
+      await playSomePiece(page, finger);
+      await playSomePiece(page, finger);
+      const hidden = await settled(page);
+      await setVisibility(page, 'hidden');
+      const stored = JSON.parse(await storedPrefs(page));
+      assert.equal(stored.strings['save-board1-'], hidden.board);
+      assert.equal(stored.strings['save-block1-'], hidden.tray);
+      assert.equal(stored.ints['score-'], hidden.score);
+
+      await setVisibility(page, 'visible');
+      await playSomePiece(page, finger);
+      const left = await settled(page);
+      assert.notEqual(left.score, hidden.score);
+
+      // A reload hides the page for real (pagehide, then visibilitychange) before the new page starts.
+      await page.reload();
+      await waitForGame(page);
+      const resumed = await waitForState(page, (state) => state.board === left.board && state.tray === left.tray, {
+        what: 'the interrupted game back on the board',
+      });
+      assert.equal(resumed.score, left.score);
+      assert.equal(resumed.board, left.board);
+      assert.equal(resumed.tray, left.tray);
+      assert.equal(resumed.tutorialStep, null);
+      assert.equal(resumed.screen, 'Gameplay');
+      assert.deepEqual(faults, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  const stores = [
+    {
+      what: 'text that is not JSON',
+      text: '{"ints":{"hiscore-":500,"1st-":1},"strings":{"save-board1-":"00',
+      damaged: true,
+    },
+    {
+      what: 'an entry of the wrong type',
+      text: '{"ints":{"hiscore-":500,"1st-":"yes"},"floats":{},"strings":{}}',
+      damaged: true,
+    },
+    {
+      what: 'a sound store, for comparison',
+      text: '{"ints":{"hiscore-":500,"1st-":1},"floats":{},"strings":{}}',
+      damaged: false,
+    },
+  ];
+  for (const { what, text, damaged } of stores) {
+    test(`${what} under octoblock/prefs ${damaged ? 'gives a fresh game and is kept aside' : 'is read'}`, { timeout }, async () => {
+      const context = await newPhoneContext(browser);
+      try {
+        await seedStorage(context, { 'octoblock/prefs': text });
+        const { page, faults } = await openPage(context);
+        await page.goto(`${served.url}?seed=1`);
+        await waitForGame(page);
+        await waitForInput(page);
+        const state = await dump(page);
+        const aside = await storedPrefs(page, 'octoblock/prefs.damaged');
+        const current = await storedPrefs(page);
+        if (damaged) {
+          // A fresh install: no high score, and the tutorial.
+          assert.equal(state.highScore, 0);
+          assert.equal(state.tutorialStep, 1);
+          assert.equal(aside, text);
+          if (current !== null) {
+            assert.notEqual(current, text);
+            JSON.parse(current);
+          }
+        } else {
+          assert.equal(state.highScore, 500);
+          assert.equal(state.tutorialStep, null);
+          assert.equal(aside, null);
+          assert.equal(JSON.parse(current).ints['hiscore-'], 500);
+        }
+        assert.equal(state.score, 0);
+        assert.deepEqual(faults, []);
+      } finally {
+        await context.close();
+      }
+    });
+  }
+});

@@ -1,0 +1,111 @@
+// Sound in a phone's browser starts only with a touch, and the player's sound and light choices
+// outlive the page.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+
+import {
+  Finger,
+  dump,
+  frames,
+  launchBrowser,
+  newPhoneContext,
+  openPage,
+  quietly,
+  requireBundle,
+  savedPrefs,
+  seedStorage,
+  serveBundle,
+  tapControl,
+  waitForGame,
+  waitForInput,
+  waitForState,
+} from './browser.mjs';
+
+const timeout = 180000;
+
+function audioState(page) {
+  return page.evaluate(() => window.octoblock.audioState());
+}
+
+describe('sound and light on a phone', () => {
+  let served;
+  let browser;
+
+  before(async () => {
+    requireBundle();
+    served = await serveBundle();
+    browser = await launchBrowser();
+  });
+
+  after(async () => {
+    await browser?.close();
+    await served?.close();
+  });
+
+  test('the audio context waits, suspended, for the first touch and runs after it', { timeout }, async () => {
+    const context = await newPhoneContext(browser);
+    try {
+      const { page, faults } = await openPage(context);
+      await page.goto(`${served.url}?seed=1`);
+      // Until the touch, nothing may act for the user: every read is a quiet one, every wait a timer.
+      const quiet = await quietly(page);
+      const ready =
+        "window.octoblock && window.octoblock.dump().tutorialStep === 1 && window.octoblock.dump().inputAttached";
+      await quiet.waitFor(ready, { what: 'the tutorial' });
+      // The game plays its first sounds now; time passing is no gesture, so they wait.
+      await page.waitForTimeout(2000);
+      assert.equal(await quiet.evaluate('navigator.userActivation.hasBeenActive'), false);
+      assert.equal(await quiet.evaluate('window.octoblock.audioState()'), 'suspended');
+
+      // An empty square of the tutorial's board: a touch there moves nothing.
+      const square = await quiet.evaluate('window.octoblock.squareToPage(7, 7)');
+      const before = await quiet.evaluate('window.octoblock.dump()');
+      const point = { x: square.x, y: square.y, id: 1, radiusX: 4, radiusY: 4, force: 1 };
+      await quiet.session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
+      await page.waitForTimeout(100);
+      await quiet.session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      await quiet.waitFor("window.octoblock.audioState() === 'running'", { timeout: 10000, what: 'running audio' });
+      await frames(page, 10);
+      assert.equal(await audioState(page), 'running');
+      const after = await dump(page);
+      assert.equal(after.board, before.board);
+      assert.equal(after.tray, before.tray);
+      assert.deepEqual(faults, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('the sound and light toggles, tapped, keep their state across reloads', { timeout }, async () => {
+    const context = await newPhoneContext(browser);
+    try {
+      await seedStorage(context, { 'octoblock/prefs': savedPrefs() });
+      const { page, faults } = await openPage(context);
+      await page.goto(`${served.url}?seed=2`);
+      await waitForGame(page);
+      await waitForInput(page);
+      const first = await dump(page);
+      assert.equal(first.sound, true);
+      assert.equal(first.light, true);
+
+      for (const wanted of [false, true]) {
+        await waitForInput(page);
+        const finger = await Finger.on(page);
+        await tapControl(page, finger, 'sound button');
+        await waitForState(page, (state) => state.sound === wanted, { what: `sound ${wanted}`, timeout: 5000 });
+        await tapControl(page, finger, 'light button');
+        await waitForState(page, (state) => state.light === wanted, { what: `light ${wanted}`, timeout: 5000 });
+
+        await page.reload();
+        await waitForGame(page);
+        await waitForInput(page);
+        const reloaded = await dump(page);
+        assert.equal(reloaded.sound, wanted);
+        assert.equal(reloaded.light, wanted);
+      }
+      assert.deepEqual(faults, []);
+    } finally {
+      await context.close();
+    }
+  });
+});
