@@ -32,6 +32,7 @@ EM_JS(void, octo_listen_page_hide, (void* callback, void* self), {
 
 std::unique_ptr<WebBackend> WebBackend::Open(World& world, std::filesystem::path fontFile,
                                              std::string& error) {
+    // The page asks for the same context to see that WebGL works (index.html): this one is then that.
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.alpha = EM_FALSE;
