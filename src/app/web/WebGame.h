@@ -21,6 +21,7 @@ struct WebGame {
     // The bot, when the page's address asks for it, and what it has printed.
     std::optional<Autoplay> bot;
     std::ostringstream botText;
+    std::size_t botPrinted = 0;
 };
 
 // Makes window.octoblock, through which tests and benchmarks read and drive the page.

@@ -82,11 +82,10 @@ void StepBot(WebGame& game) {
         game.backend->SetBeforeStep(nullptr);
     }
     const std::string text = game.botText.str();
-    static std::size_t printed = 0;
-    if (text.size() > printed) {
-        std::fputs(text.c_str() + printed, stdout);
+    if (text.size() > game.botPrinted) {
+        std::fputs(text.c_str() + game.botPrinted, stdout);
         std::fflush(stdout);
-        printed = text.size();
+        game.botPrinted = text.size();
     }
 }
 
