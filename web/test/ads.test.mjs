@@ -1,23 +1,21 @@
 // A full-screen ad on a phone: it covers the page when a game is lost, and its close control is the way out.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 
 import {
   Finger,
   frames,
-  launchBrowser,
   newPhoneContext,
   openPage,
   playPiece,
-  requireBundle,
   savedPrefs,
   seedStorage,
-  serveBundle,
   tapControl,
   waitForGame,
   waitForInput,
   waitForState,
 } from './browser.mjs';
+import { usePhoneBrowser } from './suite.mjs';
 
 const timeout = 180000;
 
@@ -62,28 +60,16 @@ async function commonColour(page) {
 }
 
 describe('interstitial ads on a phone', () => {
-  let served;
-  let browser;
-
-  before(async () => {
-    requireBundle();
-    served = await serveBundle();
-    browser = await launchBrowser();
-  });
-
-  after(async () => {
-    await browser?.close();
-    await served?.close();
-  });
+  const suite = usePhoneBrowser();
 
   test('losing a game with house ads covers the page with an ad whose close control closes it', { timeout }, async () => {
-    const context = await newPhoneContext(browser);
+    const context = await newPhoneContext(suite.browser);
     try {
       await seedStorage(context, {
         'octoblock/prefs': savedPrefs({ ints: { 'score-': 120 }, strings: { 'save-board1-': board, 'save-block1-': tray } }),
       });
       const { page, faults } = await openPage(context);
-      await page.goto(`${served.url}?ads=house&seed=1`);
+      await page.goto(`${suite.served.url}?ads=house&seed=1`);
       await waitForGame(page);
       await waitForState(page, (state) => state.board === board && state.tray === tray && state.inputAttached, {
         what: 'the saved game',

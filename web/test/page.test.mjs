@@ -4,20 +4,18 @@ import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 
 import {
   frames,
-  launchBrowser,
   launchPersistentPhone,
   newPhoneContext,
   openPage,
   phone,
-  requireBundle,
-  serveBundle,
   waitForGame,
   watchFaults,
 } from './browser.mjs';
+import { usePhoneBrowser } from './suite.mjs';
 
 const timeout = 120000;
 
@@ -30,25 +28,13 @@ async function touches(session, page, type, points) {
 }
 
 describe('the page shell', () => {
-  let served;
-  let browser;
-
-  before(async () => {
-    requireBundle();
-    served = await serveBundle();
-    browser = await launchBrowser();
-  });
-
-  after(async () => {
-    await browser?.close();
-    await served?.close();
-  });
+  const suite = usePhoneBrowser();
 
   test('fills a phone screen with the game canvas and nothing else', { timeout }, async () => {
-    const context = await newPhoneContext(browser);
+    const context = await newPhoneContext(suite.browser);
     try {
       const { page, faults } = await openPage(context);
-      await page.goto(`${served.url}?seed=1`);
+      await page.goto(`${suite.served.url}?seed=1`);
       await waitForGame(page);
       await page.waitForFunction(() => document.getElementById('loading').hidden, null, { timeout: 5000 });
       const shell = await page.evaluate(() => {
@@ -97,10 +83,10 @@ describe('the page shell', () => {
   });
 
   test('a finger neither scrolls nor zooms it, and a long press opens no menu', { timeout }, async () => {
-    const context = await newPhoneContext(browser);
+    const context = await newPhoneContext(suite.browser);
     try {
       const { page, faults } = await openPage(context);
-      await page.goto(`${served.url}?seed=1`);
+      await page.goto(`${suite.served.url}?seed=1`);
       await waitForGame(page);
       const session = await context.newCDPSession(page);
       // A swipe up from near the bottom edge, then a pinch apart in the middle.
@@ -141,14 +127,14 @@ describe('the page shell', () => {
     try {
       const page = context.pages()[0] ?? (await context.newPage());
       const faults = watchFaults(page);
-      await page.goto(served.url);
+      await page.goto(suite.served.url);
       await waitForGame(page);
       await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 60000 });
       const worker = await page.evaluate(async () => {
         const registration = await navigator.serviceWorker.ready;
         return { script: registration.active.scriptURL, scope: registration.scope };
       });
-      assert.deepEqual(worker, { script: `${served.url}sw.js`, scope: served.url });
+      assert.deepEqual(worker, { script: `${suite.served.url}sw.js`, scope: suite.served.url });
 
       const session = await context.newCDPSession(page);
       const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');

@@ -1,26 +1,24 @@
 // Progress kept in the page's storage: an interrupted game comes back, and damaged stored text neither
 // breaks the game nor is lost.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 
 import {
   Finger,
   dump,
   findPlacement,
-  launchBrowser,
   newPhoneContext,
   openPage,
   playPiece,
-  requireBundle,
   savedPrefs,
   seedStorage,
-  serveBundle,
   setVisibility,
   storedPrefs,
   waitForGame,
   waitForInput,
   waitForState,
 } from './browser.mjs';
+import { usePhoneBrowser } from './suite.mjs';
 
 const timeout = 180000;
 
@@ -48,27 +46,15 @@ async function playSomePiece(page, finger) {
 }
 
 describe('saved progress in the page', () => {
-  let served;
-  let browser;
-
-  before(async () => {
-    requireBundle();
-    served = await serveBundle();
-    browser = await launchBrowser();
-  });
-
-  after(async () => {
-    await browser?.close();
-    await served?.close();
-  });
+  const suite = usePhoneBrowser();
 
   test('a game interrupted by hiding the page is stored, plays on when shown, and resumes after a reload', { timeout }, async () => {
-    const context = await newPhoneContext(browser);
+    const context = await newPhoneContext(suite.browser);
     try {
       await seedStorage(context, { 'octoblock/prefs': savedPrefs() });
       const { page, faults } = await openPage(context);
       // The game shows an interstitial when it comes back into view; without ads the test plays on at once.
-      await page.goto(`${served.url}?seed=3&ads=none`);
+      await page.goto(`${suite.served.url}?seed=3&ads=none`);
       await waitForGame(page);
       const finger = await Finger.on(page);
       assert.equal((await dump(page)).tutorialStep, null);
@@ -123,11 +109,11 @@ describe('saved progress in the page', () => {
   ];
   for (const { what, text, damaged } of stores) {
     test(`${what} under octoblock/prefs ${damaged ? 'gives a fresh game and is kept aside' : 'is read'}`, { timeout }, async () => {
-      const context = await newPhoneContext(browser);
+      const context = await newPhoneContext(suite.browser);
       try {
         await seedStorage(context, { 'octoblock/prefs': text });
         const { page, faults } = await openPage(context);
-        await page.goto(`${served.url}?seed=1`);
+        await page.goto(`${suite.served.url}?seed=1`);
         await waitForGame(page);
         await waitForInput(page);
         const state = await dump(page);

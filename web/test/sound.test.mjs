@@ -1,25 +1,23 @@
 // Sound in a phone's browser starts only with a touch, and the player's sound and light choices
 // outlive the page.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 
 import {
   Finger,
   dump,
   frames,
-  launchBrowser,
   newPhoneContext,
   openPage,
   quietly,
-  requireBundle,
   savedPrefs,
   seedStorage,
-  serveBundle,
   tapControl,
   waitForGame,
   waitForInput,
   waitForState,
 } from './browser.mjs';
+import { usePhoneBrowser } from './suite.mjs';
 
 const timeout = 180000;
 
@@ -28,25 +26,13 @@ function audioState(page) {
 }
 
 describe('sound and light on a phone', () => {
-  let served;
-  let browser;
-
-  before(async () => {
-    requireBundle();
-    served = await serveBundle();
-    browser = await launchBrowser();
-  });
-
-  after(async () => {
-    await browser?.close();
-    await served?.close();
-  });
+  const suite = usePhoneBrowser();
 
   test('the audio context waits, suspended, for the first touch and runs after it', { timeout }, async () => {
-    const context = await newPhoneContext(browser);
+    const context = await newPhoneContext(suite.browser);
     try {
       const { page, faults } = await openPage(context);
-      await page.goto(`${served.url}?seed=1`);
+      await page.goto(`${suite.served.url}?seed=1`);
       // Until the touch, nothing may act for the user: every read is a quiet one, every wait a timer.
       const quiet = await quietly(page);
       const ready =
@@ -77,11 +63,11 @@ describe('sound and light on a phone', () => {
   });
 
   test('the sound and light toggles, tapped, keep their state across reloads', { timeout }, async () => {
-    const context = await newPhoneContext(browser);
+    const context = await newPhoneContext(suite.browser);
     try {
       await seedStorage(context, { 'octoblock/prefs': savedPrefs() });
       const { page, faults } = await openPage(context);
-      await page.goto(`${served.url}?seed=2`);
+      await page.goto(`${suite.served.url}?seed=2`);
       await waitForGame(page);
       await waitForInput(page);
       const first = await dump(page);

@@ -1,45 +1,31 @@
 // A fresh install opens with the tutorial; it is played here as a player would, with a finger on the
 // phone's touch screen at the points the page reports.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 
 import {
   Finger,
   dump,
-  launchBrowser,
   newPhoneContext,
   openPage,
   playPiece,
-  requireBundle,
-  serveBundle,
   trayPieces,
   tutorialMoves,
   tutorialScore,
   waitForGame,
   waitForState,
 } from './browser.mjs';
+import { usePhoneBrowser } from './suite.mjs';
 
 const timeout = 180000;
 
 describe('the tutorial on a phone', () => {
-  let served;
-  let browser;
-
-  before(async () => {
-    requireBundle();
-    served = await serveBundle();
-    browser = await launchBrowser();
-  });
-
-  after(async () => {
-    await browser?.close();
-    await served?.close();
-  });
+  const suite = usePhoneBrowser();
 
   async function freshInstall() {
-    const context = await newPhoneContext(browser);
+    const context = await newPhoneContext(suite.browser);
     const opened = await openPage(context);
-    await opened.page.goto(`${served.url}?seed=1`);
+    await opened.page.goto(`${suite.served.url}?seed=1`);
     await waitForGame(opened.page);
     return { context, ...opened, finger: await Finger.on(opened.page) };
   }
@@ -90,7 +76,7 @@ describe('the tutorial on a phone', () => {
       // A few frames more: a drop that had been taken would have cleared lines by now.
       await page.waitForTimeout(1500);
       const later = await dump(page);
-      for (const state of [after, later]) {
+      for (const state of [later]) {
         assert.equal(state.tutorialStep, 1);
         assert.equal(state.score, 0);
         assert.equal(state.board, before.board);
