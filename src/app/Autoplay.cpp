@@ -145,11 +145,7 @@ bool Autoplay::Advance() {
     switch (step_) {
         case Step::WaitForTurn:
             if (!CanPickOrLost()) {
-                if (KeepWaiting()) {
-                    return true;
-                }
-                *out_ << "autoplay: the game stopped answering in game " << game_ << '\n';
-                return Stop(Status::Failed);
+                return KeepWaiting();
             }
             waited_ = 0;
             if (Lost()) {
@@ -175,11 +171,7 @@ bool Autoplay::Advance() {
             return true;
         case Step::WaitForPanel:
             if (!PlayButtonShown()) {
-                if (KeepWaiting()) {
-                    return true;
-                }
-                *out_ << "autoplay: the game stopped answering in game " << game_ << '\n';
-                return Stop(Status::Failed);
+                return KeepWaiting();
             }
             waited_ = 0;
             if (game_ == games_) {
@@ -207,7 +199,8 @@ bool Autoplay::Advance() {
 
 bool Autoplay::KeepWaiting() {
     if (waited_ >= kTurnLimitFrames) {
-        return false;
+        *out_ << "autoplay: the game stopped answering in game " << game_ << '\n';
+        return Stop(Status::Failed);
     }
     ++waited_;
     return true;

@@ -57,7 +57,8 @@ private:
     Move Choose() const;
     // One step of the bot; true when a frame has to run before the next step.
     bool Advance();
-    // Counts one more frame of waiting; false once the wait has run out of time.
+    // Counts one more frame of waiting; once the wait has run out of time it says so, stops the bot
+    // and returns false.
     bool KeepWaiting();
     // Always false: no frame is needed once the bot has stopped.
     bool Stop(Status status);

@@ -17,6 +17,7 @@
 #include "platform/backends/web/LocalStoragePrefs.h"
 #include "platform/backends/web/PageAnalyticsLog.h"
 #include "platform/backends/web/PageAudio.h"
+#include "platform/backends/web/PageText.h"
 #include "platform/core/Content.h"
 #include "platform/system/AddressOpener.h"
 #include "platform/system/LocalClock.h"
@@ -41,10 +42,8 @@ EM_JS(void, octo_show_problem, (const char* text), {
 
 // The page's address gives the command line's options: ?seed=N&autoplay=1&games=N&ads=MODE.
 std::optional<Options> OptionsOfQuery(std::string& error) {
-    char* query = octo_page_query();
     std::vector<std::string> arguments{"octoblock"};
-    std::string text(query);
-    std::free(query);
+    const std::string text = TakePageText(octo_page_query());
     for (std::size_t start = 0; start <= text.size();) {
         const std::size_t end = std::min(text.find('&', start), text.size());
         const std::string pair = text.substr(start, end - start);

@@ -2,22 +2,10 @@
 
 #include <emscripten.h>
 
-#include <cstdlib>
-#include <memory>
+#include "platform/backends/web/PageText.h"
 
 namespace octo {
 namespace {
-
-// Text made in the page and handed over in the module's memory; none for nothing.
-struct PageText {
-    void operator()(char* text) const { std::free(text); }
-};
-using PageString = std::unique_ptr<char, PageText>;
-
-std::string Take(char* text) {
-    const PageString owned(text);
-    return owned ? std::string(owned.get()) : std::string();
-}
 
 // clang-format off
 // The stored text, or none when there is none; a refusal comes back as "!" and the browser's words.
@@ -61,7 +49,7 @@ PrefsReadResult LocalStoragePrefs::Read() {
     if (found == nullptr) {
         return {};
     }
-    std::string text = Take(found);
+    std::string text = TakePageText(found);
     if (text.front() == '!') {
         return {PrefsReadResult::Status::Failed, {}, "the browser refused its storage: " + text.substr(1)};
     }
@@ -69,11 +57,11 @@ PrefsReadResult LocalStoragePrefs::Read() {
 }
 
 std::string LocalStoragePrefs::Write(std::string_view text) {
-    return Take(octo_storage_set(kKey, text.data(), static_cast<int>(text.size())));
+    return TakePageText(octo_storage_set(kKey, text.data(), static_cast<int>(text.size())));
 }
 
 std::string LocalStoragePrefs::KeepAside() {
-    return Take(octo_storage_move(kKey, kAsideKey));
+    return TakePageText(octo_storage_move(kKey, kAsideKey));
 }
 
 }  // namespace octo

@@ -2,7 +2,7 @@
 
 #include <emscripten.h>
 
-#include <cstdlib>
+#include "platform/backends/web/PageText.h"
 
 namespace octo::PageAudio {
 namespace {
@@ -40,10 +40,7 @@ void ResumeOnFirstTouch() {
 }
 
 std::string State() {
-    char* state = octo_page_audio_state();
-    std::string text(state);
-    std::free(state);
-    return text;
+    return TakePageText(octo_page_audio_state());
 }
 
 }  // namespace octo::PageAudio
