@@ -15,11 +15,11 @@
 
 #include "AllocationCounter.h"
 #include "BenchWindow.h"
+#include "pieces/FXManager.h"
 #include "platform/core/Log.h"
 #include "platform/render/FrameMesh.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/UiCanvas.h"
-#include "presentation/FXManager.h"
 #include "support/GameWorld.h"
 
 namespace octo {

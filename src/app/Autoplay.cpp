@@ -8,14 +8,14 @@
 
 #include "app/Session.h"
 #include "flow/GameController.h"
+#include "flow/InputModule.h"
 #include "pieces/Block.h"
 #include "pieces/BlockSpawner.h"
+#include "pieces/BoardController.h"
 #include "platform/ads/AdCover.h"
 #include "platform/input/BoxCollider.h"
-#include "presentation/InputModule.h"
 #include "presentation/UIController.h"
 #include "presentation/UIObject.h"
-#include "rules/BoardController.h"
 
 namespace octo {
 namespace {

@@ -7,15 +7,15 @@
 #include "app/Session.h"
 #include "audio/AudioManager.h"
 #include "flow/GameController.h"
+#include "flow/InputModule.h"
 #include "flow/Player.h"
 #include "flow/TutorialManager.h"
 #include "pieces/Block.h"
 #include "pieces/BlockSpawner.h"
+#include "pieces/BoardController.h"
 #include "platform/ads/LocalAdNetwork.h"
-#include "presentation/InputModule.h"
 #include "presentation/LightController.h"
 #include "presentation/UIController.h"
-#include "rules/BoardController.h"
 
 namespace octo {
 namespace {
@@ -48,10 +48,10 @@ std::string DumpState(Session& session) {
     const GameController* game = GameController::controller;
     const BoardController* board = BoardController::board;
     state["score"] = game != nullptr ? nlohmann::json(game->Score) : nlohmann::json(nullptr);
-    state["combo"] = game != nullptr ? nlohmann::json(game->Combo) : nlohmann::json(nullptr);
-    state["board"] = board != nullptr && !board->Cells.empty()
-                         ? nlohmann::json(Player::BoardText(board->Cells, board->BoardSize()))
-                         : nlohmann::json(nullptr);
+    state["combo"] =
+        game != nullptr && board != nullptr ? nlohmann::json(game->Combo()) : nlohmann::json(nullptr);
+    state["board"] = board != nullptr && !board->Cells.empty() ? nlohmann::json(board->model.Text())
+                                                               : nlohmann::json(nullptr);
     const bool haveTray = game != nullptr && game->spawner != nullptr;
     state["tray"] =
         haveTray ? nlohmann::json(Player::TrayText(game->Spawner().blockParents)) : nlohmann::json(nullptr);

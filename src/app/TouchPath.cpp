@@ -4,12 +4,12 @@
 #include "flow/GameController.h"
 #include "pieces/Block.h"
 #include "pieces/BlockSpawner.h"
+#include "pieces/BoardController.h"
 #include "pieces/Cell.h"
 #include "platform/input/BoxCollider.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
-#include "rules/BoardController.h"
 
 namespace octo {
 namespace {

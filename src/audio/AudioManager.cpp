@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "audio/Sounds.h"
 #include "platform/audio/NativeAudio.h"
 #include "platform/audio/WavFile.h"
 #include "platform/core/Log.h"
@@ -123,7 +124,7 @@ void AudioManager::playOneShotFrom(int index, float start) {
 }
 
 void AudioManager::ButtonClick() {
-    PlayOneShot(10);
+    PlayOneShot(Sounds::kButtonClick);
 }
 
 void AudioManager::Start() {

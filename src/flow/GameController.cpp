@@ -1,21 +1,24 @@
 #include "flow/GameController.h"
 
 #include <algorithm>
+#include <cassert>
 #include <string>
 
-#include "ads/GAdsManager.h"
 #include "audio/AudioManager.h"
+#include "audio/Sounds.h"
+#include "flow/InputModule.h"
 #include "flow/Player.h"
 #include "flow/TutorialManager.h"
 #include "pieces/Block.h"
 #include "pieces/BlockSpawner.h"
+#include "pieces/BoardController.h"
+#include "pieces/Cell.h"
+#include "pieces/FXManager.h"
 #include "pieces/PreviewBoard.h"
 #include "pieces/Theme.h"
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
-#include "presentation/FXManager.h"
-#include "presentation/InputModule.h"
-#include "presentation/UIController.h"
-#include "rules/BoardController.h"
+#include "rules/BoardModel.h"
 
 namespace octo {
 namespace {
@@ -32,6 +35,14 @@ void GameController::OnDestroy() {
     }
 }
 
+int& GameController::Combo() const {
+    return Model().combo;
+}
+
+BoardModel& GameController::Model() const {
+    return BoardController::board->model;
+}
+
 void GameController::OnApplicationFocus(bool hasFocus) {
     if (hasFocus) {
         return;
@@ -39,34 +50,34 @@ void GameController::OnApplicationFocus(bool hasFocus) {
     if (selectedBlock != nullptr) {
         selectedBlock->LetGo();
     }
-    if (Score + PendingPoints() > 0) {
+    if (Model().score > 0) {
         SaveGame();
     }
 }
 
 void GameController::GamePlaySetup() {
-    core = std::make_unique<Core>(*BoardController::board);
+    core = std::make_unique<Core>(Model());
     isFirst = Player::isFirst(GetWorld().Prefs());
     GameStart();
 }
 
 void GameController::GameStart() {
     PrefsStore& prefs = GetWorld().Prefs();
-    EndTurns();
     isLose = false;
     starting_ = true;
-    UIController::ui->UIGameStart();
+    gameStarting.Invoke();
     InputModule::SetInputReceiver(this);
-    Combo = 1;
+    Combo() = 1;
     Score = Player::Score(prefs);
+    Model().score = Score;
     Player::Score(prefs, 0);
     SetScore(0, false, kWhite, false);
     spawner->patternSize = 6;
     spawner->DisalbeSelect(false);
     // Ask for a rating only once adverts are known to arrive, while the player has not rated, and
     // after more than five games ended.
-    if (GAdsManager::isActiveNetwork && !Player::isRate(prefs) && Player::LoseCount(prefs) > 5) {
-        UIController::ui->ShowRatePopup(false);
+    if (isActiveNetwork && isActiveNetwork() && !Player::isRate(prefs) && Player::LoseCount(prefs) > 5) {
+        ratingDue.Invoke();
     }
 }
 
@@ -86,7 +97,9 @@ void GameController::StartDrawBlock() {
     if (resumed) {
         Player::LoadBoard(prefs, BoardController::board->BoardSize());
         Player::LoadBlock(prefs, *spawner);
-        GetWorld().Tweens().DelayedCall(&Object(), 0.3f, [] { AudioManager::PlayOneShot(8); });
+        // The tray's own sound, as for a draw: it is no step of a turn.
+        GetWorld().Tweens().DelayedCall(&spawner->Object(), 0.3f,
+                                        [] { AudioManager::PlayOneShot(Sounds::kDraw); });
     }
     const bool trayEmpty = std::all_of(spawner->blockParents.begin(), spawner->blockParents.end(),
                                        [](const Block* block) { return block->cells.empty(); });
@@ -106,22 +119,24 @@ void GameController::Restart() {
         return;
     }
     PrefsStore& prefs = GetWorld().Prefs();
-    EndTurns();
+    // The points and checks still to come belong to the game that ends here.
+    GetWorld().Tweens().CancelAll(Object());
     Player::LoseCount(prefs, Player::LoseCount(prefs) + 1);
     restartCount -= 1;
     loseOrRestart += 1;
     Score = 0;
-    Combo = 1;
+    Combo() = 1;
+    Model().score = 0;
     Player::Score(prefs, 0);
     SetScore(0, false, kWhite, false);
     InputModule::SetInputReceiver(nullptr);
     restarting_ = true;
     spawner->RestartBlock();
-    UIController::ui->UIRestart();
+    restarting.Invoke();
     BoardController::board->ResetBoard();
     if (restartCount == 0) {
         restartCount = 3;
-        ShowFullAds();
+        fullAdDue.Invoke();
     }
 }
 
@@ -144,35 +159,25 @@ void GameController::GameOver() {
     loseOrRestart += 1;
     InputModule::SetInputReceiver(nullptr);
     spawner->DisalbeSelect(true);
-    AudioManager::PlayOneShot(3);
-    const std::uint64_t game = game_;
-    GetWorld().Tweens().DelayedCall(&Object(), 0.4f, [this, game] {
-        if (game == game_) {
-            BoardController::board->AnimateGameOver();
-        }
-    });
-    ShowFullAds();
-}
-
-void GameController::ShowFullAds() {
-    if (GAdsManager::Ads != nullptr) {
-        GAdsManager::Ads->ShowFullAds();
-    }
+    AudioManager::PlayOneShot(Sounds::kLose);
+    GetWorld().Tweens().DelayedCall(&Object(), 0.4f, [] { BoardController::board->AnimateGameOver(); });
+    fullAdDue.Invoke();
 }
 
 void GameController::OnApplicationQuit() {
-    if (GAdsManager::Ads != nullptr) {
-        GAdsManager::Ads->LogQuit(loseOrRestart, Score, Player::HighScore(GetWorld().Prefs()));
-    }
+    quitting.Invoke(loseOrRestart, Model().score, Player::HighScore(GetWorld().Prefs()));
 }
 
 void GameController::Policy() {
-    if (GAdsManager::Ads != nullptr) {
-        GAdsManager::Ads->Policy();
-    }
+    policyAsked.Invoke();
 }
 
+// Each turn runs its own check; the model makes every one of them right whenever it runs, and the
+// first that finds no move ends the game.
 void GameController::GameOverCheck() {
+    if (isLose) {
+        return;
+    }
     if (BlockMoveableCheck()) {
         DrawNewBlockAndCheck();
     } else {
@@ -187,10 +192,8 @@ void GameController::DrawNewBlockAndCheck() {
     if (!spawner->DrawNewBlockAndCheck() || BlockMoveableCheck()) {
         return;
     }
-    // Checked again at the end: a clear still to come may have made room.
-    const std::uint64_t game = game_;
-    GetWorld().Tweens().DelayedCall(&Object(), 0.4f, [this, game] {
-        if (game == game_ && !isLose && turns_.empty() && !BlockMoveableCheck()) {
+    GetWorld().Tweens().DelayedCall(&Object(), 0.4f, [this] {
+        if (!isLose) {
             GameOver();
         }
     });
@@ -203,7 +206,7 @@ bool GameController::BlockMoveableCheck() {
         if (block->cells.empty()) {
             continue;
         }
-        if (core->MoveableScan(*block)) {
+        if (core->MoveableScan(block->pattern, block)) {
             block->SetColorBack();
         } else {
             block->SetGray();
@@ -211,6 +214,15 @@ bool GameController::BlockMoveableCheck() {
         allEmpty = false;
     }
     return !core->moveables.empty() || allEmpty;
+}
+
+void GameController::TestMoveableCheck() {
+    Log::Info(BlockMoveableCheck() ? "True" : "False");
+    for (const MoveableBlock& placement : core->moveables) {
+        Log::Info(std::to_string(placement.block->cells.size()) + " - (" +
+                  std::to_string(placement.coordinate.x) + ", " + std::to_string(placement.coordinate.y) +
+                  ")");
+    }
 }
 
 void GameController::ClearSpawner() {
@@ -224,10 +236,10 @@ void GameController::SaveGame() {
     PrefsStore& prefs = GetWorld().Prefs();
     // While a game starts, the stored board and tray are still the ones it is about to restore.
     if (!starting_) {
-        Player::SaveBoard(prefs, BoardTextAfterPendingClears());
+        Player::SaveBoard(prefs, Model());
         Player::SaveBlock(prefs, spawner->blockParents, spawner->patternSize);
     }
-    Player::Score(prefs, Score + PendingPoints());
+    Player::Score(prefs, Model().score);
 }
 
 void GameController::OnMouseDown(Vector3 /*position*/) {}
@@ -248,19 +260,26 @@ void GameController::OnMouse(Vector3 /*position*/, Vector2 delta, float /*dttime
         return;
     }
     selectedBlock->isMatchCheck = true;
-    core->MatchCheck(selectedBlock->cells);
+    core->MatchCheck(HeldSquares());
     if (core->matchResults.empty()) {
         selectedBlock->isMatch = false;
         CancelUpdateMatchColor();
-        Combo = 1;
+        Combo() = 1;
         return;
     }
-    Combo += 1;
+    Combo() += 1;
     selectedBlock->isMatch = true;
     CheckSameResultToCancel();
     UpdateMatchColor(selectedBlock->GetBlockColor());
 }
 
+const std::vector<Vector2Int>& GameController::HeldSquares() {
+    heldSquares_.clear();
+    for (const Cell* cell : selectedBlock->cells) {
+        heldSquares_.push_back(cell->coordinate);
+    }
+    return heldSquares_;
+}
 void GameController::OnMouseUp(Vector3 /*position*/, MouseState /*mousestate*/) {
     cacheMatchResult.insert(cacheMatchResult.end(), core->matchResults.begin(), core->matchResults.end());
     ReleaseHighlights();
@@ -328,122 +347,39 @@ void GameController::ReleaseHighlights() {
     }
 }
 
-void GameController::SetBlockToBoardDone(int cellcount, BlockColor color) {
-    const int points = 2 * cellcount;
+// The drop is the model's at once; its points, clear and check follow at the Parts' pace: the points
+// and the check 0.2 s on, as the cubes finish sliding, and after a clear the check 0.3 s later.
+void GameController::SetBlockToBoardDone([[maybe_unused]] int cellcount, BlockColor color) {
+    BoardController& board = *BoardController::board;
+    assert(static_cast<int>(board.landing.size()) == cellcount);
+    const DropResult& drop = core->Drop(board.landing, color);
+    board.landing.clear();
+    ProcessResult(drop, color);
+    const int points = drop.placementPoints;
     const Color display = Theme::theme->GetCellColor(color).ToColor();
-    const std::uint64_t id = nextTurn_++;
-    // The drop keeps its own results: another piece may be picked and moved before they clear.
-    turns_.push_back({id, TakeResultList(), points});
-    turns_.back().results.assign(core->matchResults.begin(), core->matchResults.end());
+    GetWorld().Tweens().DelayedCall(&Object(), 0.2f,
+                                    [this, points, display] { SetScore(points, true, display, false); });
+}
+
+void GameController::ProcessResult(const DropResult& drop, BlockColor color) {
     TweenService& tweens = GetWorld().Tweens();
-    tweens.DelayedCall(&Object(), 0.2f, [this, id, color] { ProcessResult(id, color); });
-    const std::uint64_t game = game_;
-    tweens.DelayedCall(&Object(), 0.2f, [this, id, game, points, display] {
-        if (game != game_) {
-            return;
-        }
-        if (PendingTurn* turn = FindTurn(id)) {
-            turn->placementCounted = true;
-        }
-        SetScore(points, true, display, false);
-    });
-}
-
-void GameController::ProcessResult(std::uint64_t id, BlockColor color) {
-    PendingTurn* turn = FindTurn(id);
-    if (turn == nullptr) {
+    if (drop.lines.empty()) {
+        tweens.DelayedCall(&Object(), 0.2f, [this] { GameOverCheck(); });
         return;
     }
-    if (turn->results.empty()) {
-        FinishTurn(id);
-        return;
-    }
-    turn->clearPoints = BoardController::ClearScore(Combo, static_cast<int>(turn->results.size()));
-    BoardController::board->ProcessResult(turn->results, Combo, color);
-    Combo += 1;
-    GetWorld().Tweens().DelayedCall(&Object(), 0.3f, [this, id] {
-        if (FindTurn(id) != nullptr) {
-            FinishTurn(id);
-        }
-    });
+    BoardController::board->ProcessResult(drop.lines, drop.combo, color, 0.2f);
+    tweens.DelayedCall(&Object(), 0.5f, [this] { GameOverCheck(); });
 }
 
-GameController::PendingTurn* GameController::FindTurn(std::uint64_t id) {
-    auto found =
-        std::find_if(turns_.begin(), turns_.end(), [id](const PendingTurn& t) { return t.id == id; });
-    return found == turns_.end() ? nullptr : &*found;
-}
-
-// The turn's game-over check; a later drop still waiting for its clear runs its own instead.
-void GameController::FinishTurn(std::uint64_t id) {
-    ForgetTurns([id](const PendingTurn& t) { return t.id == id; });
-    if (turns_.empty()) {
-        GameOverCheck();
-    }
-}
-
-void GameController::EndTurns() {
-    game_ += 1;
-    ForgetTurns([](const PendingTurn&) { return true; });
-}
-
-// Finished turns hand their result lists back, so that a drop allocates nothing once play has warmed up.
-std::vector<MatchResult> GameController::TakeResultList() {
-    if (spareResults_.empty()) {
-        return {};
-    }
-    std::vector<MatchResult> list = std::move(spareResults_.back());
-    spareResults_.pop_back();
-    list.clear();
-    return list;
-}
-
-template <class Done>
-void GameController::ForgetTurns(Done done) {
-    for (PendingTurn& turn : turns_) {
-        if (done(turn)) {
-            spareResults_.push_back(std::move(turn.results));
-        }
-    }
-    std::erase_if(turns_, [&done](const PendingTurn& t) { return done(t); });
-}
-
-int GameController::PendingPoints() const {
-    int points = 0;
-    for (const PendingTurn& turn : turns_) {
-        points += turn.placementCounted ? 0 : turn.placementPoints;
-        if (!turn.results.empty()) {
-            points += turn.clearPoints >= 0
-                          ? turn.clearPoints
-                          : BoardController::ClearScore(Combo, static_cast<int>(turn.results.size()));
-        }
-    }
-    return points;
-}
-
-std::string GameController::BoardTextAfterPendingClears() const {
-    const BoardController& board = *BoardController::board;
-    const Vector2Int size = board.BoardSize();
-    std::string text = Player::BoardText(board.Cells, size);
-    for (const PendingTurn& turn : turns_) {
-        if (turn.clearPoints >= 0) {
-            continue;  // Its lines have already left the board.
-        }
-        for (const MatchResult& line : turn.results) {
-            for (int i = 0; i < (line.result == Result::Row ? size.x : size.y); ++i) {
-                const int x = line.result == Result::Row ? i : line.coordinate.x;
-                const int y = line.result == Result::Row ? line.coordinate.y : i;
-                text[static_cast<std::size_t>(x + y * size.x)] = '0';
-            }
-        }
-    }
-    return text;
+bool GameController::IsSettled() const {
+    return !starting_ && !restarting_ && Score == Model().score &&
+           GetWorld().Tweens().RunningCount(Object()) == 0;
 }
 
 void GameController::SetScore(int value, bool isRaise, Color color, bool isToast) {
     const int old = Score;
     Score = old + value;
-    UIController::ui->SetScoreText(old, value, isRaise);
+    scoreShown.Invoke(old, value, isRaise);
     if (isToast) {
         FXManager::manager->PushScoreToast(std::to_string(value), color);
     }

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <cstdint>
+#include <functional>
 #include <memory>
-#include <string>
 #include <vector>
 
+#include "flow/IInput.h"
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Vector.h"
-#include "presentation/IInput.h"
+#include "platform/ui/EventList.h"
 #include "rules/BlockColor.h"
 #include "rules/Core.h"
 #include "rules/MatchResult.h"
@@ -17,10 +17,12 @@ namespace octo {
 
 class Block;
 class BlockSpawner;
+class BoardModel;
 class TutorialManager;
 
 // Drives a game from start to game over: the drag with its line preview and combo, the drop with its
-// placement and clear points, the refill of the tray, the game-over check, restart and saving.
+// placement and clear points, the refill of the tray, the game-over check, restart and saving. A drop
+// is committed to the board model at the release; what follows plays it out at its own pace.
 class GameController : public Component, public IInput {
 public:
     static GameController* controller;
@@ -28,8 +30,8 @@ public:
     BlockSpawner* spawner = nullptr;
     // None once the tutorial has ended.
     TutorialManager* tutorial = nullptr;
+    // The score shown, which the turns' points count up to the committed score.
     int Score = 0;
-    int Combo = 1;
     Block* selectedBlock = nullptr;
     std::unique_ptr<Core> core;
     bool isFirst = false;
@@ -38,7 +40,24 @@ public:
     bool isLose = false;
     std::vector<MatchResult> cacheMatchResult;
 
+    // What the screens and the ads are told, as the scene binds it.
+    EventList<> gameStarting;
+    EventList<> restarting;
+    // The shown score: its old value, the points added and whether they count up.
+    EventList<int, int, bool> scoreShown;
+    EventList<> ratingDue;
+    EventList<> fullAdDue;
+    EventList<> policyAsked;
+    // The games ended since the start, the score and the high score.
+    EventList<int, int, int> quitting;
+    // Adverts are known to arrive: only then is the player asked for a rating.
+    std::function<bool()> isActiveNetwork;
+
     BlockSpawner& Spawner() const { return *spawner; }
+    // The combo, as committed to the board model and moved by the drag.
+    int& Combo() const;
+    // The board model with the committed score.
+    BoardModel& Model() const;
 
     void Awake() override { controller = this; }
     void OnDestroy() override;
@@ -59,6 +78,8 @@ public:
     void SaveGame();
     // Opens the privacy-policy page.
     void Policy();
+    // Writes the tray's fit to the log: whether anything fits, then each placement found.
+    void TestMoveableCheck();
 
     void OnMouseDown(Vector3 position) override;
     void OnMouse(Vector3 position, Vector2 delta, float dttime) override;
@@ -71,44 +92,19 @@ public:
     void SetBlockToBoardDone(int cellcount, BlockColor color);
     void SetScore(int value, bool isRaise, Color color, bool isToast);
     bool TutAreaCheck(Vector2Int cell) const;
-    // No drop is waiting for its points and no start or restart is under way.
-    bool IsSettled() const { return turns_.empty() && !starting_ && !restarting_; }
-    // The game in progress; a step scheduled in an earlier game does nothing.
-    std::uint64_t CurrentGame() const { return game_; }
+    // Every turn has played out and no start or restart is under way.
+    bool IsSettled() const;
 
 private:
-    // A drop whose points and clear are still to come. A save in that time stores the game as it
-    // will be once they have come.
-    struct PendingTurn {
-        std::uint64_t id;
-        std::vector<MatchResult> results;
-        int placementPoints;
-        bool placementCounted = false;
-        // Known once the clear starts; until then the clear is worth what the combo would give now.
-        int clearPoints = -1;
-    };
-
-    void ProcessResult(std::uint64_t turn, BlockColor color);
+    void ProcessResult(const DropResult& drop, BlockColor color);
     void UpdateMatchColor(BlockColor color);
     void CancelUpdateMatchColor();
     void CheckSameResultToCancel();
     void ReleaseHighlights();
-    // An interstitial, if the ads manager lets one through now.
-    void ShowFullAds();
-    void EndTurns();
-    PendingTurn* FindTurn(std::uint64_t id);
-    std::vector<MatchResult> TakeResultList();
-    template <class Done>
-    void ForgetTurns(Done done);
-    void FinishTurn(std::uint64_t id);
-    int PendingPoints() const;
-    std::string BoardTextAfterPendingClears() const;
+    // The squares under the held piece's cells, in cell order.
+    const std::vector<Vector2Int>& HeldSquares();
 
-    // Counts games, so that the steps a turn scheduled do nothing once its game has ended.
-    std::uint64_t game_ = 0;
-    std::uint64_t nextTurn_ = 1;
-    std::vector<PendingTurn> turns_;
-    std::vector<std::vector<MatchResult>> spareResults_;
+    std::vector<Vector2Int> heldSquares_;
     bool starting_ = false;
     bool restarting_ = false;
 };

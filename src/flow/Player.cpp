@@ -6,10 +6,10 @@
 
 #include "pieces/Block.h"
 #include "pieces/BlockSpawner.h"
-#include "pieces/Cell.h"
+#include "pieces/BoardController.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefsStore.h"
-#include "rules/BoardController.h"
+#include "rules/BoardModel.h"
 #include "rules/Patterns.h"
 
 namespace octo {
@@ -80,22 +80,11 @@ void Player::isRate(PrefsStore& store, bool value) {
     store.SetInt(KEY_RATE, value ? 1 : 0);
 }
 
-std::string Player::BoardText(const std::vector<std::vector<Cell*>>& cells, Vector2Int size) {
-    std::string text;
-    for (int y = 0; y < size.y; ++y) {
-        for (int x = 0; x < size.x; ++x) {
-            const Cell* cell = cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
-            text += cell == nullptr ? '0' : static_cast<char>('0' + static_cast<int>(cell->_CellColor()));
-        }
-    }
-    return text;
-}
-
-void Player::SaveBoard(PrefsStore& store, const std::vector<std::vector<Cell*>>& cells, Vector2Int size) {
-    if (size.y <= 0) {
+void Player::SaveBoard(PrefsStore& store, const BoardModel& board) {
+    if (board.Size().y <= 0) {
         return;
     }
-    SaveBoard(store, BoardText(cells, size));
+    SaveBoard(store, board.Text());
 }
 
 void Player::SaveBoard(PrefsStore& store, std::string_view savedata) {

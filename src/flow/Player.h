@@ -10,7 +10,7 @@ namespace octo {
 
 class BlockSpawner;
 class Block;
-class Cell;
+class BoardModel;
 class PrefsStore;
 
 // The game's persistent state in the preferences store: counters, flags, the tray's draw rate, and
@@ -46,7 +46,7 @@ public:
 
     // The board text: one digit per square, rows by increasing y. An empty board stores the empty
     // board text, so that a resumed game never shows cubes that were gone.
-    static void SaveBoard(PrefsStore& store, const std::vector<std::vector<Cell*>>& cells, Vector2Int size);
+    static void SaveBoard(PrefsStore& store, const BoardModel& board);
     static void SaveBoard(PrefsStore& store, std::string_view savedata);
     static void LoadBoard(const PrefsStore& store, Vector2Int size);
     static void SaveBlockRate(PrefsStore& store, float savedata);
@@ -56,8 +56,6 @@ public:
     static void ClearSaveBlock(PrefsStore& store);
     static void ClearSaveBoard(PrefsStore& store);
 
-    // The board text of a grid, as SaveBoard stores it.
-    static std::string BoardText(const std::vector<std::vector<Cell*>>& cells, Vector2Int size);
     // The parts of a tray text split at every "|": one per slot and an empty one after the last.
     static std::vector<std::string> SplitTray(const std::string& text);
     // The tray text of the slots, as SaveBlock stores it.

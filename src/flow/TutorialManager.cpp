@@ -5,9 +5,9 @@
 
 #include "flow/GameController.h"
 #include "flow/Player.h"
+#include "pieces/BoardController.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
-#include "rules/BoardController.h"
 
 namespace octo {
 namespace {

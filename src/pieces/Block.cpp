@@ -3,11 +3,12 @@
 #include <algorithm>
 
 #include "audio/AudioManager.h"
-#include "flow/GameController.h"
+#include "audio/Sounds.h"
+#include "pieces/BlockSpawner.h"
+#include "pieces/BoardController.h"
 #include "pieces/Cell.h"
 #include "platform/core/World.h"
 #include "platform/input/BoxCollider.h"
-#include "rules/BoardController.h"
 
 namespace octo {
 namespace {
@@ -99,6 +100,8 @@ void Block::SetCellsTransparency(bool /*b*/) {
 
 void Block::SetBlockToBoard() {
     BoardController& board = *BoardController::board;
+    // A piece that was grey while it fitted nowhere lands in its own colour.
+    SetColorBack();
     for (Cell* cell : cells) {
         cell->Object().SetParent(board.boardParent, true);
         cell->MoveToBoard();
@@ -107,7 +110,9 @@ void Block::SetBlockToBoard() {
     const int cellcount = static_cast<int>(cells.size());
     const BlockColor color = cells[0]->_CellColor();
     cells.clear();
-    GameController::controller->SetBlockToBoardDone(cellcount, color);
+    if (tray != nullptr) {
+        tray->dropped.Invoke(cellcount, color);
+    }
 }
 
 void Block::SetGray() {
@@ -138,8 +143,10 @@ void Block::OnPointerDown() {
         cell->isOnboard = false;
     }
     PickBox->SetEnabled(false);
-    AudioManager::PlayOneShot(6);
-    GameController::controller->SetSelected(this);
+    AudioManager::PlayOneShot(Sounds::kPick);
+    if (tray != nullptr) {
+        tray->picked.Invoke(*this);
+    }
 }
 
 void Block::OnPointerUp() {
@@ -154,7 +161,7 @@ void Block::OnPointerUp() {
         SetBlockToBoard();
     } else {
         SetCellsTransparency(false);
-        AudioManager::PlayOneShot(7);
+        AudioManager::PlayOneShot(Sounds::kReturn);
     }
     ReturnToSlot();
 }
@@ -169,9 +176,11 @@ void Block::LetGo() {
     }
     held_ = false;
     SetCellsTransparency(false);
-    AudioManager::PlayOneShot(7);
+    AudioManager::PlayOneShot(Sounds::kReturn);
     ReturnToSlot();
-    GameController::controller->ReleaseSelection();
+    if (tray != nullptr) {
+        tray->letGo.Invoke();
+    }
 }
 
 void Block::ReturnToSlot() {

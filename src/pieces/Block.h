@@ -9,6 +9,7 @@
 
 namespace octo {
 
+class BlockSpawner;
 class BoxCollider;
 class Cell;
 
@@ -21,6 +22,8 @@ public:
     // pattern.coordinates[i] belongs to cells[i].
     BlockPattern pattern;
     BoxCollider* PickBox = nullptr;
+    // The tray that made this slot and tells the game what the player does with its piece.
+    BlockSpawner* tray = nullptr;
     // In pattern order; empty once the piece is placed or cleared.
     std::vector<Cell*> cells;
     Vector3 pickgrowDistance{0, 2, -1};

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "audio/AudioManager.h"
+#include "audio/Sounds.h"
 #include "pieces/Block.h"
 #include "pieces/Cell.h"
 #include "pieces/Pool.h"
@@ -26,6 +27,7 @@ void BlockSpawner::SpawnFirstEnable() {
     for (int i = 0; i < Amount; ++i) {
         SceneObject& slot = GetWorld().CreateObject("block " + std::to_string(i), &Object());
         Block& block = slot.AddComponent<Block>();
+        block.tray = this;
         block.PickBox = &slot.AddComponent<BoxCollider>();
         block.PickBox->size = {blockArea.x, blockArea.y, 0.5f};
         const float step = blockSpace + blockArea.x;
@@ -78,7 +80,7 @@ void BlockSpawner::DrawPatternBlock() {
     }
     const auto count = static_cast<float>(patterns->patterns.size());
     patternSize = std::min(patternSize + (count - 6) / 40, 12.0f);
-    GetWorld().Tweens().DelayedCall(&Object(), 0.3f, [] { AudioManager::PlayOneShot(8); });
+    GetWorld().Tweens().DelayedCall(&Object(), 0.3f, [] { AudioManager::PlayOneShot(Sounds::kDraw); });
     DrawPatternBlock(drawn, Amount);
 }
 

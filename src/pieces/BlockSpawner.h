@@ -5,6 +5,8 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Vector.h"
+#include "platform/ui/EventList.h"
+#include "rules/BlockColor.h"
 #include "rules/BlockPattern.h"
 
 namespace octo {
@@ -30,6 +32,12 @@ public:
     std::vector<Block*> blockParents;
     // Indexes below its whole part can be drawn.
     float patternSize = 6;
+
+    // What the player does with the tray's pieces: picks one up, drops one whole onto the board (its
+    // cube count and colour), or has one sent back without a drop.
+    EventList<Block&> picked;
+    EventList<int, BlockColor> dropped;
+    EventList<> letGo;
 
     void OnEnable() override;
 

@@ -1,12 +1,15 @@
 #include "pieces/Cell.h"
 
+#include <cmath>
+
 #include "audio/AudioManager.h"
+#include "audio/Sounds.h"
+#include "pieces/BoardController.h"
+#include "pieces/FXManager.h"
 #include "pieces/Pool.h"
 #include "pieces/Theme.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-#include "presentation/FXManager.h"
-#include "rules/BoardController.h"
 
 namespace octo {
 namespace {
@@ -53,6 +56,16 @@ void Cell::SetCubeTransparency(std::uint8_t value) {
     renderer->SetEnabled(value == kShown);
 }
 
+void Cell::SetCubeColor(const Material* material) {
+    renderer->SetMaterial(material);
+}
+
+// Truncated, then its low byte, as a byte cast takes it; a value that is no number hides the cube.
+void Cell::UpdateColorPingpong(float v) {
+    const double whole = std::isfinite(v) ? std::fmod(std::trunc(static_cast<double>(v)), 256.0) : 0;
+    SetCubeTransparency(static_cast<std::uint8_t>(static_cast<int>(whole) & 0xff));
+}
+
 void Cell::MoveToBoard() {
     BoardController& board = *BoardController::board;
     if (!isOnboard) {
@@ -70,7 +83,7 @@ void Cell::MoveToBoard() {
 }
 
 void Cell::MoveToBoardComplete() {
-    AudioManager::PlayOneShot(5);
+    AudioManager::PlayOneShot(Sounds::kLand);
     // Undoes the piece's scaling of its cells.
     Object().SetLocalScale(Vector3::One());
 }

@@ -47,15 +47,20 @@ public:
     void SetCubeTransparency(bool b);
     // Only 255 shows the cube: there is no partial transparency.
     void SetCubeTransparency(std::uint8_t value);
+    void SetCubeColor(const Material* material);
 
     // Stores the cell in the board at its coordinate and slides it there.
     void MoveToBoard();
 
     // Shows a match colour in place of the logical one; the logical colour stays.
     void ChangeColorMatch(BlockColor color);
+    // The ghost's pulse was never animated: it stays as it is.
+    void ChangeColorPingpong() {}
     void ChangeColor(BlockColor color, float duration);
     void ChangeColorBack();
     void CancelUpdateColor();
+    // A transparency tween's step: the value truncated to a whole byte.
+    void UpdateColorPingpong(float v);
 
     // At once without an effect when delay is 0; otherwise after the delay, with a swell and a burst.
     void Destroy(float delay);

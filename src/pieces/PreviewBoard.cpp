@@ -1,10 +1,10 @@
 #include "pieces/PreviewBoard.h"
 
 #include "pieces/Block.h"
+#include "pieces/BoardController.h"
 #include "pieces/Cell.h"
 #include "pieces/Pool.h"
 #include "platform/core/SceneObject.h"
-#include "rules/BoardController.h"
 
 namespace octo {
 namespace {

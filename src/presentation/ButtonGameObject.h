@@ -30,7 +30,7 @@ public:
     // While that button is not idle this one cannot be pressed, so that two buttons naming each
     // other never act at once.
     ButtonGameObject* waitFadeObject = nullptr;
-    EventList OnClick;
+    EventList<> OnClick;
     // World position of fadeObject before the press.
     Vector3 lastpos{};
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "audio/AudioManager.h"
+#include "audio/Sounds.h"
 #include "flow/GameController.h"
 #include "flow/Player.h"
 #include "platform/core/World.h"
@@ -13,7 +14,7 @@ namespace octo {
 
 void GameOver::OnStart() {
     hiscore = Player::HighScore(GetWorld().Prefs());
-    score = GameController::controller->Score;
+    score = GameController::controller->Model().score;
     textScore->text = "0";
     textHiScore->text = std::to_string(hiscore);
     bestPending_ = true;
@@ -21,7 +22,7 @@ void GameOver::OnStart() {
 }
 
 void GameOver::Count() {
-    AudioManager::PlayOneShot(2);
+    AudioManager::PlayOneShot(Sounds::kCountUp);
     GetWorld()
         .Tweens()
         .Value(&Object(), 0.0f, static_cast<float>(score), 1.2f)
@@ -44,7 +45,7 @@ void GameOver::CountComplete() {
 }
 
 void GameOver::SwitchHiscore() {
-    AudioManager::PlayOneShot(2);
+    AudioManager::PlayOneShot(Sounds::kCountUp);
     GetWorld()
         .Tweens()
         .Value(&Object(), 0.0f, static_cast<float>(score), 1.2f)

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "ads/RateUs.h"
 #include "flow/GameController.h"
 #include "flow/Player.h"
 #include "pieces/BlockSpawner.h"

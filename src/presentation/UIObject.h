@@ -18,10 +18,10 @@ public:
     Vector3 showPosition{};
     float duration = 0;
     MotionType motionType = MotionType::BothShowHide;
-    EventList OnStart;
-    EventList ShowComplete;
+    EventList<> OnStart;
+    EventList<> ShowComplete;
     // Invoked while the element is still active.
-    EventList HideComplete;
+    EventList<> HideComplete;
     bool isFade = false;
     // Final positions are written as the anchored position of its screen rectangle.
     bool isRectranform = false;

@@ -7,12 +7,16 @@
 #include "ads/StarButton.h"
 #include "audio/AudioManager.h"
 #include "flow/GameController.h"
+#include "flow/InputModule.h"
 #include "flow/TutorialManager.h"
 #include "pieces/BlockSpawner.h"
+#include "pieces/BoardController.h"
 #include "pieces/Cell.h"
+#include "pieces/FXManager.h"
 #include "pieces/Pool.h"
 #include "pieces/PreviewBoard.h"
 #include "pieces/Theme.h"
+#include "pieces/Toast.h"
 #include "platform/core/World.h"
 #include "platform/input/BoxCollider.h"
 #include "platform/render/Animator.h"
@@ -27,19 +31,15 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 #include "presentation/ButtonGameObject.h"
-#include "presentation/FXManager.h"
 #include "presentation/GameOver.h"
-#include "presentation/InputModule.h"
 #include "presentation/LightButton.h"
 #include "presentation/LightController.h"
 #include "presentation/Loading2.h"
 #include "presentation/ScalerCamera.h"
 #include "presentation/SoundButton.h"
-#include "presentation/Toast.h"
 #include "presentation/UICamera.h"
 #include "presentation/UIController.h"
 #include "presentation/UIObject.h"
-#include "rules/BoardController.h"
 #include "scenes/GameContent.h"
 #include "scenes/Scenes.h"
 
@@ -428,6 +428,50 @@ void BuildRatePopup(MainScene& s) {
     AddFace(policy, layout.control, "Privacy", layout.text);
 }
 
+// What the tray, the board and the game tell the components above them.
+void BindGame(MainScene& s) {
+    GameController& game = *s.game;
+    BoardController& board = *s.board;
+    UIController& ui = *s.ui;
+    s.spawner->picked.AddSceneListener([&game](Block& block) { game.SetSelected(&block); });
+    s.spawner->dropped.AddSceneListener(
+        [&game](int cellcount, BlockColor color) { game.SetBlockToBoardDone(cellcount, color); });
+    s.spawner->letGo.AddSceneListener([&game] { game.ReleaseSelection(); });
+    board.areaCheck = [&game](Vector2Int square) { return game.TutAreaCheck(square); };
+    board.clearScored.AddSceneListener(
+        [&game](int score, Color color) { game.SetScore(score, true, color, true); });
+    board.swept.AddSceneListener([&game, &ui] {
+        game.ClearSpawner();
+        ui.ShowUIGameOver();
+    });
+    // The board comes in with every game.
+    game.gameStarting.AddSceneListener([&board] {
+        board.HideRoots();
+        board.RootShowAnimate();
+    });
+    game.gameStarting.AddSceneListener([&ui] { ui.UIGameStart(); });
+    game.restarting.AddSceneListener([&ui] { ui.UIRestart(); });
+    game.scoreShown.AddSceneListener(
+        [&ui](int old, int value, bool isRaise) { ui.SetScoreText(old, value, isRaise); });
+    game.ratingDue.AddSceneListener([&ui] { ui.ShowRatePopup(false); });
+    game.isActiveNetwork = [] { return GAdsManager::isActiveNetwork.load(); };
+    game.fullAdDue.AddSceneListener([] {
+        if (GAdsManager::Ads != nullptr) {
+            GAdsManager::Ads->ShowFullAds();
+        }
+    });
+    game.policyAsked.AddSceneListener([] {
+        if (GAdsManager::Ads != nullptr) {
+            GAdsManager::Ads->Policy();
+        }
+    });
+    game.quitting.AddSceneListener([](int loseOrRestart, int score, int hiscore) {
+        if (GAdsManager::Ads != nullptr) {
+            GAdsManager::Ads->LogQuit(loseOrRestart, score, hiscore);
+        }
+    });
+}
+
 void BuildOverlay(MainScene& s) {
     SceneObject& overlay = s.world.CreateObject("Loading2");
     UiText& text = overlay.AddComponent<UiText>();
@@ -455,6 +499,7 @@ void BuildMainScene(World& world, GameContent& content) {
     BuildAds(s);
     BuildRatePopup(s);
     BuildOverlay(s);
+    BindGame(s);
 }
 
 }  // namespace octo

@@ -6,19 +6,19 @@
 #include <vector>
 
 #include "flow/GameController.h"
+#include "flow/InputModule.h"
 #include "flow/PlayKit.h"
 #include "flow/Player.h"
 #include "pieces/Block.h"
 #include "pieces/BlockSpawner.h"
+#include "pieces/BoardController.h"
 #include "pieces/Cell.h"
+#include "pieces/FXManager.h"
+#include "pieces/Toast.h"
 #include "platform/core/Log.h"
 #include "platform/input/BoxCollider.h"
 #include "platform/render/Text3D.h"
-#include "presentation/FXManager.h"
-#include "presentation/InputModule.h"
-#include "presentation/Toast.h"
 #include "presentation/UIController.h"
-#include "rules/BoardController.h"
 #include "support/GameWorld.h"
 
 namespace octo {
@@ -68,14 +68,14 @@ TEST_P(ComboPaths, TheDropScoresWithTheComboItsPathBuilt) {
             rules.EnterNothing();
         }
         lines = kind == Enter::Completing ? 1 : 0;
-        EXPECT_EQ(w->Game().Combo, rules.combo) << "after entering " << square.x << "," << square.y;
+        EXPECT_EQ(w->Game().Combo(), rules.combo) << "after entering " << square.x << "," << square.y;
     }
     w->touch.Release();
     rules.Drop(3, lines);
     w->Seconds(1);
     EXPECT_EQ(w->Game().Score, rules.score);
     EXPECT_EQ(test::ShownScore(), rules.score);
-    EXPECT_EQ(w->Game().Combo, rules.combo);
+    EXPECT_EQ(w->Game().Combo(), rules.combo);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -96,11 +96,11 @@ TEST(GameController, TwoLinesAtComboTwoScore105AndShowCool) {
     auto w = Resume(BoardOf({".1111111", ".1111111"}), TrayOf("0", test::kGreenColumnOf2, "0"));
     w->touch.Pick(1);
     w->touch.Drag({0, 0});
-    ASSERT_EQ(w->Game().Combo, 2);
+    ASSERT_EQ(w->Game().Combo(), 2);
     w->touch.Release();
     w->Seconds(0.2f);
     EXPECT_EQ(w->Game().Score, 10 + 4);
-    EXPECT_EQ(w->Game().Combo, 3);
+    EXPECT_EQ(w->Game().Combo(), 3);
     // 0.3 s after the clear starts, the praise and then the points are queued.
     w->Seconds(0.3f - 1 / 60.0f);
     EXPECT_EQ(w->Game().Score, 14);

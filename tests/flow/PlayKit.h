@@ -8,12 +8,12 @@
 #include "flow/Player.h"
 #include "pieces/Block.h"
 #include "pieces/Cell.h"
+#include "pieces/FXManager.h"
 #include "pieces/PreviewBoard.h"
 #include "pieces/Theme.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/input/Input.h"
 #include "platform/render/Text3D.h"
-#include "presentation/FXManager.h"
 #include "presentation/UIController.h"
 #include "support/GameWorld.h"
 
@@ -88,7 +88,7 @@ inline std::unique_ptr<GameWorld> Resume(const std::string& board, const std::st
 }
 
 inline std::string BoardTextNow(const GameWorld& w) {
-    return Player::BoardText(w.Board().Cells, w.Board().BoardSize());
+    return w.Board().model.Text();
 }
 
 inline int ShownScore() {

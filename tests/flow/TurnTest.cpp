@@ -4,17 +4,18 @@
 #include <memory>
 #include <string>
 
+#include "flow/InputModule.h"
 #include "flow/PlayKit.h"
 #include "flow/Player.h"
 #include "pieces/Block.h"
 #include "pieces/Cell.h"
+#include "pieces/FXManager.h"
 #include "pieces/Theme.h"
 #include "platform/core/Log.h"
 #include "platform/input/BoxCollider.h"
 #include "platform/render/Text3D.h"
-#include "presentation/FXManager.h"
-#include "presentation/InputModule.h"
 #include "presentation/UIController.h"
+#include "rules/Score.h"
 #include "support/GameWorld.h"
 
 namespace octo {
@@ -42,7 +43,7 @@ TEST_F(Turn, ADropThatCompletesARowScoresItsCubesThenTheClear) {
     EXPECT_EQ(w.Game().selectedBlock, &w.Slot(1));
     w.touch.Drag({0, 0});
     // The preview: the row is tinted in the piece's colour and carries a highlight.
-    EXPECT_EQ(w.Game().Combo, 2);
+    EXPECT_EQ(w.Game().Combo(), 2);
     ASSERT_EQ(w.Game().core->matchResults.size(), 1u);
     ASSERT_NE(w.Game().core->matchResults[0].fx, nullptr);
     EXPECT_TRUE(w.Game().core->matchResults[0].fx->ActiveSelf());
@@ -58,7 +59,7 @@ TEST_F(Turn, ADropThatCompletesARowScoresItsCubesThenTheClear) {
     EXPECT_EQ(w.Game().Score, 10);
     w.Frames(1);
     EXPECT_EQ(w.Game().Score, 16);
-    EXPECT_EQ(w.Game().Combo, 3);
+    EXPECT_EQ(w.Game().Combo(), 3);
     EXPECT_EQ(w.Board().Cells[4][0], nullptr);
     // 0.5 s: the clear's 2 x 1 x 20 + 25 points and their toast.
     w.Seconds(0.3f);
@@ -71,7 +72,7 @@ TEST_F(Turn, ADropThatCompletesARowScoresItsCubesThenTheClear) {
 TEST_F(Turn, ADropThatCompletesNothingScoresOnlyItsCubes) {
     w.touch.Pick(1);
     w.touch.Drag({2, 4});
-    EXPECT_EQ(w.Game().Combo, 1);
+    EXPECT_EQ(w.Game().Combo(), 1);
     w.touch.Release();
     w.Seconds(0.6f);
     EXPECT_EQ(w.Game().Score, 16);
@@ -94,21 +95,22 @@ TEST_F(Turn, AReleaseOverAnOccupiedSquareSendsThePieceBack) {
 // ---------------------------------------------------------------------------------------------
 // A turn stays one turn.
 
-TEST(OneTurn, ASecondDropBeforeTheFirstClearsKeepsTheFirstDropsLine) {
+TEST(OneTurn, ASecondDropBeforeTheFirstClearsKeepsTheFirstDropsLineAndCombo) {
     LogCapture quiet;
     GameWorld two{1, SavedGame(10, kRowNeedsThree, test::TrayOf(test::kPinkBar, test::kBlueCube, "0"))};
     two.StartGame();
     two.Place(0, {0, 0});
-    ASSERT_EQ(two.Game().Combo, 2);
+    // The drop scored its row at the combo of 2 the drag left, and moved it on.
+    ASSERT_EQ(two.Game().Combo(), 3);
     // Within the first drop's 0.2 s, a second piece is dragged over a position that completes nothing.
     two.Place(1, {0, 5});
-    ASSERT_EQ(two.Game().Combo, 1);
+    ASSERT_EQ(two.Game().Combo(), 1);
     two.Seconds(1);
     std::string expected(64, '0');
     expected[0 + 5 * 8] = '3';
     EXPECT_EQ(test::BoardTextNow(two), expected);
     // Both placements, and the row's clear at the combo of the moment it clears.
-    EXPECT_EQ(two.Game().Score, 10 + 6 + 2 + BoardController::ClearScore(1, 1));
+    EXPECT_EQ(two.Game().Score, 10 + 6 + 2 + ClearScore(2, 1));
 }
 
 TEST_F(Turn, ATapOnAPieceWhoseCubesWereUsedBeforeDoesNotPlaceIt) {
@@ -142,7 +144,7 @@ TEST_F(Turn, APieceBroughtBackOverTheSquaresOfItsLastDragStillCompletesTheRow) {
     w.touch.Pick(1);
     w.touch.Drag({0, 0});
     rules.EnterCompleting();
-    EXPECT_EQ(w.Game().Combo, rules.combo);
+    EXPECT_EQ(w.Game().Combo(), rules.combo);
     EXPECT_EQ(w.Game().core->matchResults.size(), 1u);
     w.touch.Release();
     rules.Drop(3, 1);
@@ -185,7 +187,7 @@ TEST_P(RestartAfterADrop, TheNewGameGetsNothingOfTheOldDrop) {
     // Nothing of the old drop reaches the new game: no points, no toast, no combo, no game over.
     EXPECT_FALSE(
         w.RunUntil([&w] { return w.Game().Score != 0 || test::ToastsInSight(w) > 0 || w.Game().isLose; }, 2));
-    EXPECT_EQ(w.Game().Combo, 1);
+    EXPECT_EQ(w.Game().Combo(), 1);
     // Only the restart's own tray is drawn, into empty slots.
     for (int slot = 0; slot < BlockSpawner::Amount; ++slot) {
         EXPECT_FALSE(w.Slot(slot).cells.empty()) << "slot " << slot;
@@ -311,15 +313,15 @@ const std::string kRoomOnceRowZeroClears = BoardOf({
     "...11111",
 });
 
-TEST(OneTurn, ATrayThatFitsOnceAPendingClearIsDoneDoesNotLoseTheGame) {
+TEST(OneTurn, ATrayDrawnBeforeAClearPlaysFitsTheRoomTheClearMakes) {
     LogCapture quiet;
     GameWorld w{1, SavedGame(10, kRoomOnceRowZeroClears, test::TrayOf("0", test::kPinkBar, "0"))};
     test::OnlySquaresOf9(w);
     w.StartGame();
     w.Place(1, {0, 0});
-    // The tray is refilled while the row is still to clear: the squares fit nowhere yet.
+    // The tray is refilled while the row's cubes are still on screen: the drop has freed the row.
     w.Game().DrawNewBlockAndCheck();
-    ASSERT_TRUE(test::LooksGrey(w.Slot(0)));
+    ASSERT_FALSE(test::LooksGrey(w.Slot(0)));
     w.Seconds(1.5f);
     EXPECT_FALSE(w.Game().isLose);
     EXPECT_FALSE(test::LooksGrey(w.Slot(0)));
@@ -418,7 +420,7 @@ TEST_P(SavedMidTurn, StoresTheRowClearedAndItsPointsCounted) {
         w.Frames(GetParam());
         w.session.world.SetFocus(false);
         PrefsStore& prefs = w.session.world.Prefs();
-        EXPECT_EQ(Player::Score(prefs), 10 + 6 + BoardController::ClearScore(2, 1));
+        EXPECT_EQ(Player::Score(prefs), 10 + 6 + ClearScore(2, 1));
         EXPECT_EQ(prefs.GetString(Player::KEY_BOARDDATA), std::string(64, '0'));
         EXPECT_EQ(prefs.GetString(Player::KEY_BLOCKDATA), "0|0|0|");
         stored = w.StoredText();

@@ -11,10 +11,10 @@
 #include "flow/Player.h"
 #include "pieces/Block.h"
 #include "pieces/BlockSpawner.h"
+#include "pieces/BoardController.h"
 #include "platform/core/Log.h"
 #include "platform/input/BoxCollider.h"
 #include "platform/input/Input.h"
-#include "rules/BoardController.h"
 #include "support/GameWorld.h"
 
 namespace octo {
@@ -83,7 +83,7 @@ TEST_F(FirstStart, ThreePuzzlesSolvedByDragsEndTheTutorialWithTheScoreOfTheRules
         rules.EnterCompleting();
         EXPECT_EQ(w.Game().core->matchResults.size(), static_cast<std::size_t>(puzzle.lines))
             << "step " << step + 1;
-        EXPECT_EQ(w.Game().Combo, rules.combo) << "step " << step + 1;
+        EXPECT_EQ(w.Game().Combo(), rules.combo) << "step " << step + 1;
         w.touch.Release();
         rules.Drop(puzzle.cubes, puzzle.lines);
         ASSERT_TRUE(w.Slot(1).cells.empty()) << "step " << step + 1;

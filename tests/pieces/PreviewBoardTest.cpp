@@ -8,10 +8,10 @@
 
 #include "flow/PlayKit.h"
 #include "pieces/Block.h"
+#include "pieces/BoardController.h"
 #include "pieces/Cell.h"
 #include "platform/core/Log.h"
 #include "platform/input/BoxCollider.h"
-#include "rules/BoardController.h"
 #include "support/GameWorld.h"
 
 namespace octo {

@@ -8,12 +8,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "flow/InputModule.h"
 #include "flow/PlayKit.h"
 #include "flow/Player.h"
 #include "pieces/Block.h"
 #include "platform/render/Text3D.h"
 #include "presentation/GameOver.h"
-#include "presentation/InputModule.h"
 #include "presentation/UIController.h"
 #include "presentation/UIObject.h"
 #include "support/GameWorld.h"

@@ -7,8 +7,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "flow/InputModule.h"
 #include "flow/Player.h"
 #include "pieces/Block.h"
+#include "pieces/BoardController.h"
 #include "platform/input/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
@@ -16,10 +18,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiCanvas.h"
 #include "presentation/GameOver.h"
-#include "presentation/InputModule.h"
 #include "presentation/UIController.h"
 #include "presentation/UIObject.h"
-#include "rules/BoardController.h"
 #include "support/GameWorld.h"
 #include "support/TestWorld.h"
 

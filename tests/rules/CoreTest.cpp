@@ -3,12 +3,23 @@
 #include <gtest/gtest.h>
 
 #include "rules/Core.h"
-#include "support/BoardWorld.h"
+#include "rules/Score.h"
 
 namespace octo {
 namespace {
 
-using test::BoardWorld;
+// Fills a model from a picture, top row first: '.' is empty, a digit is a BlockColor.
+void Paint(BoardModel& model, const std::vector<const char*>& rowsTopFirst) {
+    int y = static_cast<int>(rowsTopFirst.size()) - 1;
+    for (const char* row : rowsTopFirst) {
+        for (int x = 0; row[x] != 0; ++x) {
+            if (row[x] != '.') {
+                model.Set({x, y}, static_cast<BlockColor>(row[x] - '0'));
+            }
+        }
+        --y;
+    }
+}
 
 BlockPattern Shape(Vector2Int size, std::vector<Vector2Int> coordinates) {
     BlockPattern pattern;
@@ -19,16 +30,11 @@ BlockPattern Shape(Vector2Int size, std::vector<Vector2Int> coordinates) {
 }
 
 struct CoreTest : ::testing::Test {
-    BoardWorld w;
-    Core core{*w.board};
+    BoardModel model;
+    Core core{model};
 
-    std::vector<Cell*> Held(const std::vector<Vector2Int>& squares) {
-        std::vector<Cell*> cells;
-        for (Vector2Int square : squares) {
-            cells.push_back(&w.HeldCell(square));
-        }
-        return cells;
-    }
+    void Paint(const std::vector<const char*>& rowsTopFirst) { octo::Paint(model, rowsTopFirst); }
+    static std::vector<Vector2Int> Held(std::vector<Vector2Int> squares) { return squares; }
 };
 
 void ExpectResults(const std::vector<MatchResult>& actual, const std::vector<MatchResult>& expected) {
@@ -41,27 +47,27 @@ void ExpectResults(const std::vector<MatchResult>& actual, const std::vector<Mat
 }
 
 TEST_F(CoreTest, ASquareInTheMiddleOfTwoFullRowsAndColumnsFindsFourLinesInCellOrder) {
-    w.Paint({"...11...",  //
-             "...11...",  //
-             "...11...",  //
-             "111..111",  // row 4
-             "111..111",  // row 3
-             "...11...",  //
-             "...11...",  //
-             "...11..."});
+    Paint({"...11...",  //
+           "...11...",  //
+           "...11...",  //
+           "111..111",  // row 4
+           "111..111",  // row 3
+           "...11...",  //
+           "...11...",  //
+           "...11..."});
     core.MatchCheck(Held({{3, 3}, {4, 3}, {3, 4}, {4, 4}}));
     ExpectResults(core.matchResults, {MatchResult(Result::Row, {3, 3}), MatchResult(Result::Column, {3, 3}),
                                       MatchResult(Result::Column, {4, 3}), MatchResult(Result::Row, {3, 4})});
 }
 
 TEST_F(CoreTest, ARowCompletedByTwoCellsIsReportedOnceAtTheFirstOfThem) {
-    w.Paint({"11.111.1"});
+    Paint({"11.111.1"});
     core.MatchCheck(Held({{5, 1}, {6, 0}, {2, 0}}));
     ExpectResults(core.matchResults, {MatchResult(Result::Row, {6, 0})});
 }
 
 TEST_F(CoreTest, NothingCompletedGivesNoResultsAndEachCheckReplacesTheLast) {
-    w.Paint({"1111111."});
+    Paint({"1111111."});
     core.MatchCheck(Held({{7, 0}}));
     ASSERT_EQ(core.matchResults.size(), 1u);
     core.MatchCheck(Held({{7, 1}}));
@@ -71,7 +77,7 @@ TEST_F(CoreTest, NothingCompletedGivesNoResultsAndEachCheckReplacesTheLast) {
 }
 
 TEST_F(CoreTest, ALongPieceCompletesItsColumnAndTheRowsItCrosses) {
-    w.Paint({"........", "........", "........", "........", "1111111.", ".......1", ".......1", "1111111."});
+    Paint({"........", "........", "........", "........", "1111111.", ".......1", ".......1", "1111111."});
     // Column 7 holds rows 1 and 2; the piece fills the rest of it.
     core.MatchCheck(Held({{7, 0}, {7, 3}, {7, 4}, {7, 5}, {7, 6}, {7, 7}}));
     ExpectResults(core.matchResults, {MatchResult(Result::Row, {7, 0}), MatchResult(Result::Column, {7, 0}),
@@ -90,14 +96,12 @@ class CoreScan : public ::testing::TestWithParam<ScanCase> {};
 
 TEST_P(CoreScan, TheFirstPlacementInColumnMajorOrderIsRecorded) {
     const ScanCase& c = GetParam();
-    BoardWorld w;
-    w.Paint({c.board.begin(), c.board.end()});
-    Core core(*w.board);
-    Block& block = w.MakeBlock(c.pattern);
-    EXPECT_EQ(core.MoveableScan(block), c.fits);
+    BoardModel model;
+    Paint(model, c.board);
+    Core core(model);
+    EXPECT_EQ(core.MoveableScan(c.pattern, nullptr), c.fits);
     if (c.fits) {
         ASSERT_EQ(core.moveables.size(), 1u);
-        EXPECT_EQ(core.moveables[0].block, &block);
         EXPECT_EQ(core.moveables[0].coordinate, c.at);
     } else {
         EXPECT_TRUE(core.moveables.empty());
@@ -125,10 +129,74 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(CoreTest, EveryFitScanAppendsItsOwnRecord) {
-    Block& block = w.MakeBlock(Shape({1, 1}, {{0, 0}}));
-    EXPECT_TRUE(core.MoveableScan(block));
-    EXPECT_TRUE(core.MoveableScan(block));
+    const BlockPattern cube = Shape({1, 1}, {{0, 0}});
+    EXPECT_TRUE(core.MoveableScan(cube, nullptr));
+    EXPECT_TRUE(core.MoveableScan(cube, nullptr));
     EXPECT_EQ(core.moveables.size(), 2u);
+}
+
+// Cubes far from the anchor land off the board whatever the anchor's square: the offsets must not
+// wrap around onto it.
+TEST_F(CoreTest, APieceWhoseCubesLieFarApartFitsNowhere) {
+    const BlockPattern spread = Shape({1, 1}, {{0, 0}, {2000000000, 0}, {-2000000000, -2000000000}});
+    EXPECT_FALSE(core.MoveableScan(spread, nullptr));
+    EXPECT_TRUE(core.moveables.empty());
+}
+
+TEST_F(CoreTest, ADropThatCompletesNothingPlacesItsCubesAndScoresThemAlone) {
+    model.score = 10;
+    model.combo = 3;
+    const DropResult& drop = core.Drop(Held({{0, 0}, {1, 0}}), BlockColor::Blue);
+    EXPECT_EQ(model.At({0, 0}), BlockColor::Blue);
+    EXPECT_EQ(model.At({1, 0}), BlockColor::Blue);
+    EXPECT_TRUE(drop.lines.empty());
+    EXPECT_EQ(drop.placementPoints, 4);
+    EXPECT_EQ(drop.clearPoints, 0);
+    EXPECT_EQ(model.score, 14);
+    EXPECT_EQ(model.combo, 3);
+}
+
+// Every cube of a completed line leaves the model at the drop, the crossing square once, and the
+// clear scores with the combo before the drop moves it on.
+TEST_F(CoreTest, ADropThatCompletesARowAndAColumnClearsBothAtOnce) {
+    Paint({"...2....",  //
+           "...2....",  //
+           "...2....",  //
+           "...2....",  //
+           "...2....",  //
+           "...2....",  //
+           "...2....",  //
+           "222.2222"});
+    model.combo = 2;
+    const DropResult& drop = core.Drop(Held({{3, 0}}), BlockColor::Red);
+    ASSERT_EQ(drop.lines.size(), 2u);
+    EXPECT_EQ(drop.lines[0].result, Result::Row);
+    EXPECT_EQ(drop.lines[1].result, Result::Column);
+    EXPECT_EQ(model.Text(), std::string(64, '0'));
+    EXPECT_EQ(drop.combo, 2);
+    EXPECT_EQ(drop.clearPoints, ClearScore(2, 2));
+    EXPECT_EQ(model.score, PlacementScore(1) + ClearScore(2, 2));
+    EXPECT_EQ(model.combo, 3);
+}
+
+// The next drop sees the board as the last one left it, whatever is still on screen.
+TEST_F(CoreTest, ALineADropFreesCanBeFilledAndClearedByTheNextDrop) {
+    Paint({"1111111."});
+    core.Drop(Held({{7, 0}}), BlockColor::Red);
+    EXPECT_TRUE(model.Blank({0, 0}));
+    Paint({".......1",  //
+           ".......1",  //
+           ".......1",  //
+           ".......1",  //
+           ".......1",  //
+           ".......1",  //
+           ".......1",  //
+           "........"});
+    const DropResult& next = core.Drop(Held({{7, 0}}), BlockColor::Green);
+    ASSERT_EQ(next.lines.size(), 1u);
+    EXPECT_EQ(next.lines[0].result, Result::Column);
+    EXPECT_EQ(next.combo, 2);
+    EXPECT_EQ(model.Text(), std::string(64, '0'));
 }
 
 }  // namespace

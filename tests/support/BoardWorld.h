@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "pieces/Block.h"
+#include "pieces/BoardController.h"
 #include "pieces/Cell.h"
 #include "pieces/Pool.h"
 #include "pieces/Theme.h"
-#include "rules/BoardController.h"
 #include "rules/Patterns.h"
 #include "support/TestWorld.h"
 

@@ -9,8 +9,8 @@
 #include "app/TouchPath.h"
 #include "flow/GameController.h"
 #include "pieces/BlockSpawner.h"
+#include "pieces/BoardController.h"
 #include "platform/prefs/PrefsStorage.h"
-#include "rules/BoardController.h"
 #include "scenes/GameContent.h"
 
 namespace octo::test {

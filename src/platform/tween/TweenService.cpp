@@ -119,6 +119,14 @@ std::size_t TweenService::RunningCount() const {
     return running;
 }
 
+std::size_t TweenService::RunningCount(const SceneObject& object) const {
+    std::size_t running = 0;
+    for (std::size_t i = 0; i < running_.Size(); ++i) {
+        running += !running_[i].done && running_[i].target == &object ? 1 : 0;
+    }
+    return running;
+}
+
 void TweenService::Advance() {
     // Tweens made by a callback during this pass join it and catch up to the frame's time.
     for (std::size_t i = 0; i < running_.Size(); ++i) {

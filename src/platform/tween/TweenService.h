@@ -30,6 +30,8 @@ public:
     void CancelAll(const SceneObject& object);
     bool IsRunning(TweenId id) const;
     std::size_t RunningCount() const;
+    // The tweens and delayed calls still to run that are bound to the object.
+    std::size_t RunningCount(const SceneObject& object) const;
 
     // Advances every tween to the frame's time, in the order they were made.
     void Advance();

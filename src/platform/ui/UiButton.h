@@ -10,7 +10,7 @@ namespace octo {
 // and up again over it) invokes onClick; disabling the button stops its clicks.
 class UiButton : public Component, public UiPointerHandler {
 public:
-    EventList onClick;
+    EventList<> onClick;
 
     void Awake() override;
     void OnPointerClick() override { onClick.Invoke(); }

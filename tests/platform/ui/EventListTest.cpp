@@ -13,10 +13,10 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 struct EventLists : ::testing::Test {
-    EventList list;
+    EventList<> list;
     std::vector<std::string> calls;
 
-    EventList::Listener Note(std::string tag) {
+    EventList<>::Listener Note(std::string tag) {
         return [this, tag = std::move(tag)] { calls.push_back(tag); };
     }
     std::vector<std::string> InvokeAndTake() {

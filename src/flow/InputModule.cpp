@@ -1,4 +1,4 @@
-#include "presentation/InputModule.h"
+#include "flow/InputModule.h"
 
 #include <cassert>
 #include <cmath>

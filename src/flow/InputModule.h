@@ -1,9 +1,9 @@
 #pragma once
 
+#include "flow/IInput.h"
 #include "platform/core/Component.h"
 #include "platform/core/Vector.h"
 #include "platform/input/Input.h"
-#include "presentation/IInput.h"
 
 namespace octo {
 

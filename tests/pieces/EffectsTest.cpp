@@ -8,12 +8,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "pieces/BoardController.h"
+#include "pieces/FXManager.h"
 #include "pieces/Theme.h"
+#include "pieces/Toast.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/Text3D.h"
-#include "presentation/FXManager.h"
-#include "presentation/Toast.h"
-#include "rules/BoardController.h"
 #include "support/GameWorld.h"
 
 namespace octo {

@@ -1,16 +1,17 @@
-#include "rules/BoardController.h"
+#include "pieces/BoardController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "audio/AudioManager.h"
-#include "flow/GameController.h"
+#include "audio/Sounds.h"
 #include "pieces/Cell.h"
+#include "pieces/FXManager.h"
 #include "pieces/Pool.h"
 #include "pieces/Theme.h"
 #include "platform/core/World.h"
-#include "presentation/FXManager.h"
-#include "presentation/UIController.h"
+#include "rules/Score.h"
 
 namespace octo {
 
@@ -28,6 +29,7 @@ void BoardController::BoardSetup() {
     const Vector2 count{static_cast<float>(boardSize.x), static_cast<float>(boardSize.y)};
     cellsize = (boardArea - (count - Vector2{1, 1}) * cellmargin) / count;
     cellspace = cellsize + cellmargin;
+    model = BoardModel(boardSize);
 }
 
 bool BoardController::CoordinateCheck(int x, int y) const {
@@ -35,8 +37,7 @@ bool BoardController::CoordinateCheck(int x, int y) const {
 }
 
 bool BoardController::BlankCellCheck(int x, int y) const {
-    return CoordinateCheck(x, y) &&
-           Cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] == nullptr;
+    return model.Blank({x, y});
 }
 
 Vector3 BoardController::GetCellPosition(Vector2Int coordinate) const {
@@ -53,9 +54,7 @@ Vector2Int BoardController::GetCellCoordinate(Vector2 position, bool& isOnboard)
         static_cast<int>(std::floor((position.x - b.x + s.x * static_cast<float>(boardSize.x) * 0.5f) / s.x)),
         static_cast<int>(
             std::floor((position.y - b.y + s.y * static_cast<float>(boardSize.y) * 0.5f) / s.y))};
-    // Outside a game (the board on its own) every square is allowed.
-    const GameController* game = GameController::controller;
-    if (game == nullptr || game->TutAreaCheck(coordinate)) {
+    if (!areaCheck || areaCheck(coordinate)) {
         isOnboard = BlankCellCheck(coordinate);
     }
     return coordinate;
@@ -63,11 +62,13 @@ Vector2Int BoardController::GetCellCoordinate(Vector2 position, bool& isOnboard)
 
 void BoardController::SetCellToBoard(Cell& cell) {
     Cells[static_cast<std::size_t>(cell.coordinate.x)][static_cast<std::size_t>(cell.coordinate.y)] = &cell;
+    landing.push_back(cell.coordinate);
 }
 
 void BoardController::CreateCellAndShow(int x, int y, BlockColor color) {
     Cell& cell = Pool::Instance->GetCell(true, false);
     cell._CellColor(color);
+    model.Set({x, y}, color);
     Cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = &cell;
     SceneObject& object = cell.Object();
     object.SetParent(boardParent, false);
@@ -76,13 +77,19 @@ void BoardController::CreateCellAndShow(int x, int y, BlockColor color) {
     GetWorld().Tweens().Scale(object, Vector3::One(), 0.3f);
 }
 
+// A clear still to come belongs to the game that made it: its sound, praise and points are dropped.
 void BoardController::ResetBoard() {
+    GetWorld().Tweens().CancelAll(Object());
+    model.Empty();
+    landing.clear();
     for (auto& column : Cells) {
         for (Cell*& slot : column) {
             if (slot == nullptr) {
                 continue;
             }
             Cell* cell = slot;
+            // A cube of a clear still to come shrinks away with the rest instead of bursting.
+            GetWorld().Tweens().CancelAll(cell->Object());
             GetWorld().Tweens().Scale(cell->Object(), {0, 0, 0}, 0.3f).OnComplete([cell] {
                 cell->GC(false);
             });
@@ -131,47 +138,48 @@ void BoardController::CancelUpdateMatchColumnColor(int x) {
     ForEachCellOfColumn(x, [](Cell& cell) { cell.ChangeColorBack(); });
 }
 
-int BoardController::ClearScore(int combo, int lines) {
-    return combo * lines * 20 + 25;
+template <class Call>
+void BoardController::After(float seconds, Call&& call) {
+    if (seconds == 0) {
+        call();
+        return;
+    }
+    GetWorld().Tweens().DelayedCall(&Object(), seconds, std::forward<Call>(call));
 }
 
-void BoardController::ProcessResult(const std::vector<MatchResult>& matchResults, int combo,
-                                    BlockColor color) {
-    AudioManager::PlayOneShot(0);
+void BoardController::ProcessResult(const std::vector<MatchResult>& matchResults, int combo, BlockColor color,
+                                    float delay) {
+    After(delay, [] { AudioManager::PlayOneShot(Sounds::kClear); });
+    taken_.clear();
     for (const MatchResult& result : matchResults) {
         if (result.result == Result::Row) {
-            RowDestroy(result, color);
+            RowDestroy(result, color, delay);
         } else if (result.result == Result::Column) {
-            ColumnDestroy(result, color);
+            ColumnDestroy(result, color, delay);
         }
     }
     const int lines = static_cast<int>(matchResults.size());
     const int score = ClearScore(combo, lines);
     const Color display = Theme::theme->GetCellColor(color).ToColor();
-    const GameController* game = GameController::controller;
-    const std::uint64_t gameNumber = game == nullptr ? 0 : game->CurrentGame();
-    // The praise and the points belong to the game that made them: a restart in between drops them.
-    GetWorld().Tweens().DelayedCall(&Object(), 0.3f, [lines, score, display, gameNumber] {
-        GameController* now = GameController::controller;
-        if (now == nullptr || now->CurrentGame() != gameNumber) {
-            return;
+    GetWorld().Tweens().DelayedCall(&Object(), delay + 0.3f, [this, lines, score, display] {
+        if (FXManager::manager != nullptr) {
+            FXManager::manager->PushComboText(lines);
         }
-        FXManager::manager->PushComboText(lines);
-        now->SetScore(score, true, display, true);
+        clearScored.Invoke(score, display);
     });
 }
 
-void BoardController::RowDestroy(const MatchResult& result, BlockColor color) {
-    Ripple(result.coordinate, true, color);
+void BoardController::RowDestroy(const MatchResult& result, BlockColor color, float lead) {
+    Ripple(result.coordinate, true, color, lead);
 }
 
-void BoardController::ColumnDestroy(const MatchResult& result, BlockColor color) {
-    Ripple(result.coordinate, false, color);
+void BoardController::ColumnDestroy(const MatchResult& result, BlockColor color, float lead) {
+    Ripple(result.coordinate, false, color, lead);
 }
 
 // The line bursts outward from the origin square, one delay step per square of distance; the 0.01
 // keeps even the origin's delay above zero, so every cube swells and bursts.
-void BoardController::Ripple(Vector2Int origin, bool alongRow, BlockColor color) {
+void BoardController::Ripple(Vector2Int origin, bool alongRow, BlockColor color, float lead) {
     if (!CoordinateCheck(origin)) {
         return;
     }
@@ -180,8 +188,9 @@ void BoardController::Ripple(Vector2Int origin, bool alongRow, BlockColor color)
     auto destroyAt = [&](int i) {
         const int x = alongRow ? i : origin.x;
         const int y = alongRow ? origin.y : i;
-        if (!BlankCellCheck(x, y)) {
-            CellDestroy(x, y, destroyduraion * (static_cast<float>(std::abs(i - start)) + 0.01f), color);
+        if (Cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] != nullptr) {
+            CellDestroy(x, y, destroyduraion * (static_cast<float>(std::abs(i - start)) + 0.01f), color,
+                        lead);
         }
     };
     for (int i = start; i < length; ++i) {
@@ -192,14 +201,22 @@ void BoardController::Ripple(Vector2Int origin, bool alongRow, BlockColor color)
     }
 }
 
-void BoardController::CellDestroy(int x, int y, float delay, BlockColor color) {
-    Cell*& slot = Cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
-    Cell* cell = slot;
+void BoardController::CellDestroy(int x, int y, float delay, BlockColor color, float lead) {
+    Cell* cell = Cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+    if (std::find(taken_.begin(), taken_.end(), cell) != taken_.end()) {
+        return;
+    }
+    taken_.push_back(cell);
     if (color != BlockColor::NONE) {
         cell->_cellColor = color;
     }
-    slot = nullptr;
-    cell->Destroy(delay);
+    After(lead, [this, x, y, cell] {
+        Cell*& slot = Cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+        if (slot == cell) {
+            slot = nullptr;
+        }
+    });
+    cell->Destroy(lead + delay);
 }
 
 void BoardController::HideRoots() {
@@ -209,7 +226,7 @@ void BoardController::HideRoots() {
 void BoardController::RootShowAnimate() {
     TweenService& tweens = GetWorld().Tweens();
     tweens.DelayedCall(&Object(), 0.08f, [this] { Root->SetActive(true); });
-    tweens.DelayedCall(&Object(), 0.08f, [] { AudioManager::PlayOneShot(6); });
+    tweens.DelayedCall(&Object(), 0.08f, [] { AudioManager::PlayOneShot(Sounds::kPick); });
 }
 
 void BoardController::AnimateGameOver() {
@@ -229,14 +246,11 @@ Routine BoardController::GameOverSweep() {
         }
         // An empty row costs no time.
         if (rowHeldCells) {
-            AudioManager::PlayOneShot(4);
+            AudioManager::PlayOneShot(Sounds::kGreyRow);
             co_await Wait{0.2f};
         }
     }
-    if (GameController::controller != nullptr) {
-        GameController::controller->ClearSpawner();
-        co_await UIController::ui->ShowIEGameOver();
-    }
+    swept.Invoke();
 }
 
 }  // namespace octo

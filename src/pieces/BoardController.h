@@ -1,11 +1,15 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
+#include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Vector.h"
 #include "platform/routine/Routine.h"
+#include "platform/ui/EventList.h"
 #include "rules/BlockColor.h"
+#include "rules/BoardModel.h"
 #include "rules/MatchResult.h"
 
 namespace octo {
@@ -13,9 +17,10 @@ namespace octo {
 class Cell;
 class SceneObject;
 
-// The playing field: which squares hold a cube, where each square lies in the scene, the tint of lines
-// a held piece would complete, the clearing of full lines with a ripple, and the grey sweep that ends
-// a game. Square (0, 0) is bottom left; the board is centred on its parent's origin.
+// The playing field on screen: the board model with the cubes that show it, where each square lies in
+// the scene, the tint of lines a held piece would complete, the clearing of full lines with a ripple,
+// and the grey sweep that ends a game. Square (0, 0) is bottom left; the board is centred on its
+// parent's origin. Which squares are free is the model's answer, never the cubes' animated state.
 class BoardController : public Component {
 public:
     static BoardController* board;
@@ -29,10 +34,22 @@ public:
     Vector2 cellmargin{0, 0};
     Vector2 cellspace{};
     SceneObject* Root = nullptr;
-    // Indexed [x][y]; an occupied square holds its cell. The pool owns the cells.
+    // Indexed [x][y]; an occupied square holds its cell. The pool owns the cells. A cleared line's
+    // cubes stay in it until their clear plays, though the model has freed their squares at the drop:
+    // a cube landing there meanwhile takes the square over.
     std::vector<std::vector<Cell*>> Cells;
     // Delay between neighbouring cells of a clearing line.
     float destroyduraion = 0.03f;
+    BoardModel model;
+    // The squares the piece being dropped lands on, in cell order, until its drop is committed.
+    std::vector<Vector2Int> landing;
+
+    // Whether a cube may drop on a square; unset, every square is allowed.
+    std::function<bool(Vector2Int)> areaCheck;
+    // A clear's points, once its praise shows: the points and the completing piece's display colour.
+    EventList<int, Color> clearScored;
+    // The grey sweep has emptied the board.
+    EventList<> swept;
 
     void Awake() override { board = this; }
     void Start() override { BoardSetup(); }
@@ -50,6 +67,7 @@ public:
     // squares; isOnboard tells whether a cube may drop there.
     Vector2Int GetCellCoordinate(Vector2 position, bool& isOnboard) const;
 
+    // Takes a landing cube into its square; the drop is committed once its piece has landed whole.
     void SetCellToBoard(Cell& cell);
     // A square of a loaded board: the cube pops in.
     void CreateCellAndShow(int x, int y, BlockColor color);
@@ -60,11 +78,12 @@ public:
     void CancelUpdateMatchRowColor(int y);
     void CancelUpdateMatchColumnColor(int x);
 
-    // Clears the listed lines, each rippling out from its result's square. color, when not NONE,
+    // Clears the listed lines after the delay: the sound, the cubes leaving the grid and bursting in a
+    // ripple out from each result's square, and 0.3 s later the praise and the points. The cubes are
+    // chosen now, so a cube that lands on a freed square meanwhile is not taken. color, when not NONE,
     // colours the bursts: the colour of the piece that completed the lines.
-    void ProcessResult(const std::vector<MatchResult>& matchResults, int combo, BlockColor color);
-    // The points of a clear: the combo times the lines times 20, plus 25.
-    static int ClearScore(int combo, int lines);
+    void ProcessResult(const std::vector<MatchResult>& matchResults, int combo, BlockColor color,
+                       float delay);
 
     void HideRoots();
     void RootShowAnimate();
@@ -72,10 +91,14 @@ public:
 
 private:
     void BoardSetup();
-    void RowDestroy(const MatchResult& result, BlockColor color);
-    void ColumnDestroy(const MatchResult& result, BlockColor color);
-    void Ripple(Vector2Int origin, bool alongRow, BlockColor color);
-    void CellDestroy(int x, int y, float delay, BlockColor color);
+    void RowDestroy(const MatchResult& result, BlockColor color, float lead);
+    void ColumnDestroy(const MatchResult& result, BlockColor color, float lead);
+    void Ripple(Vector2Int origin, bool alongRow, BlockColor color, float lead);
+    void CellDestroy(int x, int y, float delay, BlockColor color, float lead);
+    // The cubes one clear has taken, so that a square where two of its lines cross bursts once.
+    std::vector<Cell*> taken_;
+    template <class Call>
+    void After(float seconds, Call&& call);
     Routine GameOverSweep();
     template <class Visit>
     void ForEachCellOfRow(int y, Visit&& visit);

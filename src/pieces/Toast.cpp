@@ -1,8 +1,8 @@
-#include "presentation/Toast.h"
+#include "pieces/Toast.h"
 
+#include "pieces/FXManager.h"
 #include "platform/core/World.h"
 #include "platform/render/Text3D.h"
-#include "presentation/FXManager.h"
 
 namespace octo {
 

@@ -136,7 +136,7 @@ TEST_P(BoardRipple, ALineBurstsOutwardFromItsOrigin) {
     }
     w.Seconds(0.3f);
     const Vector2Int origin = c.kind == Result::Row ? Vector2Int{c.origin, line} : Vector2Int{line, c.origin};
-    w.board->ProcessResult({MatchResult(c.kind, origin)}, 1, BlockColor::NONE);
+    w.board->ProcessResult({MatchResult(c.kind, origin)}, 1, BlockColor::NONE, 0);
     EXPECT_EQ(w.Occupied(), 0);
 
     std::vector<std::int64_t> frames;
@@ -170,7 +170,7 @@ TEST(Board, ACrossingSquareIsClearedByTheFirstLineAndBurstsInThePieceColour) {
     w.Seconds(0.3f);
     w.board->ProcessResult({MatchResult(Result::Row, {3, 3}), MatchResult(Result::None, {0, 0}),
                             MatchResult(Result::Column, {3, 3})},
-                           2, BlockColor::Pink);
+                           2, BlockColor::Pink, 0);
 
     EXPECT_EQ(w.Occupied(), 1);
     EXPECT_NE(w.At(6, 6), nullptr);
@@ -184,7 +184,7 @@ TEST(Board, ACrossingSquareIsClearedByTheFirstLineAndBurstsInThePieceColour) {
 TEST(Board, ProcessingOnlyNoneResultsClearsNothing) {
     BoardWorld w;
     w.Paint({"11111111"});
-    w.board->ProcessResult({MatchResult(Result::None, {0, 0})}, 1, BlockColor::Red);
+    w.board->ProcessResult({MatchResult(Result::None, {0, 0})}, 1, BlockColor::Red, 0);
     EXPECT_EQ(w.Occupied(), 8);
 }
 

@@ -5,12 +5,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "flow/IInput.h"
+#include "flow/InputModule.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/render/TestCamera.h"
-#include "presentation/IInput.h"
-#include "presentation/InputModule.h"
 #include "support/TestWorld.h"
 
 namespace octo {

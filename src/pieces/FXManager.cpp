@@ -1,11 +1,11 @@
-#include "presentation/FXManager.h"
+#include "pieces/FXManager.h"
 
 #include <algorithm>
 
+#include "pieces/BoardController.h"
+#include "pieces/Toast.h"
 #include "platform/core/World.h"
 #include "platform/render/ParticleEmitter.h"
-#include "presentation/Toast.h"
-#include "rules/BoardController.h"
 
 namespace octo {
 namespace {
