@@ -1,10 +1,12 @@
 #include "pieces/BlockSpawner.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "audio/AudioManager.h"
 #include "audio/Sounds.h"
 #include "pieces/Block.h"
+#include "pieces/BoardController.h"
 #include "pieces/Cell.h"
 #include "pieces/Pool.h"
 #include "platform/core/Log.h"
@@ -88,12 +90,20 @@ void BlockSpawner::DrawPatternBlock(const std::vector<std::string>& savedata, in
     if (static_cast<int>(savedata.size()) < amount) {
         Log::Error("savedata.Length < amount");
     }
+    const Vector2Int boardSize =
+        BoardController::board != nullptr ? BoardController::board->BoardSize() : Vector2Int{8, 8};
     std::vector<BlockPattern> restored(Amount);
-    for (int i = 0; i < std::min(amount, Amount); ++i) {
-        if (i < static_cast<int>(savedata.size())) {
-            restored[static_cast<std::size_t>(i)] =
-                BlockPattern::Parse(savedata[static_cast<std::size_t>(i)]).value_or(BlockPattern());
+    for (int i = 0; i < std::min({amount, Amount, static_cast<int>(savedata.size())}); ++i) {
+        const std::string& text = savedata[static_cast<std::size_t>(i)];
+        const std::optional<BlockPattern> pattern = BlockPattern::Parse(text);
+        const std::optional<std::string> fault =
+            pattern ? pattern->FindStoredFault(boardSize) : "it cannot be read";
+        if (fault) {
+            Log::Error("the saved piece \"" + text + "\" leaves tray slot " + std::to_string(i) +
+                       " empty: " + *fault);
+            continue;
         }
+        restored[static_cast<std::size_t>(i)] = *pattern;
     }
     std::vector<const BlockPattern*> slots;
     for (const BlockPattern& pattern : restored) {

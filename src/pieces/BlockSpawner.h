@@ -47,8 +47,9 @@ public:
     void ResetSelectArea();
     bool DrawNewBlockAndCheck();
     void DrawPatternBlock();
-    // Rebuilds the tray from saved pattern texts; an entry that cannot be read, or is missing, leaves
-    // its slot empty.
+    // Rebuilds the tray from saved pattern texts; an entry that is missing leaves its slot empty, and
+    // one that cannot be read or is damaged (BlockPattern::FindStoredFault) leaves it empty with an
+    // error line naming the slot.
     void DrawPatternBlock(const std::vector<std::string>& savedata, int amount);
 
 private:

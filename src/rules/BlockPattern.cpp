@@ -255,4 +255,19 @@ std::optional<std::string> BlockPattern::FindDrawableFault() const {
     return std::nullopt;
 }
 
+std::optional<std::string> BlockPattern::FindStoredFault(Vector2Int boardSize) const {
+    if (std::optional<std::string> fault = FindFault()) {
+        return fault;
+    }
+    if (color == BlockColor::NONE && !coordinates.empty()) {
+        return "the piece has cubes but no colour (colour 0)";
+    }
+    for (Vector2Int cell : coordinates) {
+        if (!Inside(cell, boardSize)) {
+            return "cell " + PairText(cell) + " lies outside the board's size " + PairText(boardSize);
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace octo

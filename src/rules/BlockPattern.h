@@ -49,6 +49,10 @@ struct BlockPattern {
     // Why the tray could not draw this shape: FindFault, or no cubes to anchor, or a size that is not
     // the bounding box of the cubes (the tray sizes and centres pieces by their size).
     std::optional<std::string> FindDrawableFault() const;
+    // Why a saved tray piece could not be put back: FindFault, or cubes without a colour, or a cube
+    // outside a board of this size (no piece ever fits there, and cubes that far apart would overflow
+    // the fit scan's offsets).
+    std::optional<std::string> FindStoredFault(Vector2Int boardSize) const;
 
     friend bool operator==(const BlockPattern&, const BlockPattern&) = default;
 };

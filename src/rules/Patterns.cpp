@@ -33,9 +33,12 @@ std::vector<BlockPattern> ReadPatterns(const ContentNode& list) {
     for (const ContentNode& entry : list.Items()) {
         patterns.push_back(ReadPattern(entry));
     }
-    if (patterns.size() < Patterns::MinPatternCount) {
-        list.Fail("holds " + std::to_string(patterns.size()) + " shapes; the tray draws from the first " +
-                  std::to_string(Patterns::MinPatternCount) + ", so at least that many are needed");
+    if (patterns.size() != Patterns::OpeningPatternCount && patterns.size() < Patterns::WidestPatternCount) {
+        const std::string opening = std::to_string(Patterns::OpeningPatternCount);
+        const std::string widest = std::to_string(Patterns::WidestPatternCount);
+        list.Fail("holds " + std::to_string(patterns.size()) +
+                  " shapes; the tray widens its draw from the first " + opening + " to the first " + widest +
+                  ", so exactly " + opening + " or at least " + widest + " are needed");
     }
     return patterns;
 }

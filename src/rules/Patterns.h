@@ -11,8 +11,11 @@ namespace octo {
 
 // The authored shape list and display colours (assets/patterns.json, laid out in assets/README.md).
 struct Patterns {
-    // The tray's drawable prefix of the list widens up to this many shapes.
-    static constexpr std::size_t MinPatternCount = 12;
+    // A game opens drawing from this many shapes at the front of the list.
+    static constexpr std::size_t OpeningPatternCount = 6;
+    // The tray's drawable prefix of the list widens up to this many shapes. A list holds either exactly
+    // the opening shapes, and then never widens, or at least this many.
+    static constexpr std::size_t WidestPatternCount = 12;
     // One display colour per BlockColor from Red to Gray; NONE has none.
     static constexpr std::size_t ColorCount = 8;
 

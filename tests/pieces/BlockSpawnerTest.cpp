@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -99,7 +100,7 @@ TEST(BlockSpawner, TheShippedListIsDrawnFromTheFirstSixShapesFirstAndNeverBeyond
     GameWorld w;
     w.StartGame();
     const int shipped = static_cast<int>(w.content.patterns.patterns.size());
-    ASSERT_GE(shipped, static_cast<int>(Patterns::MinPatternCount));
+    ASSERT_GE(shipped, static_cast<int>(Patterns::WidestPatternCount));
     // At 6 the draw keeps to indexes 0 to 5.
     int highest = -1;
     for (int draw = 0; draw < 30; ++draw) {
@@ -272,6 +273,64 @@ TEST(BlockSpawner, FewerEntriesThanSlotsAreReportedAndTheRestStayEmpty) {
     EXPECT_TRUE(w->Slot(1).cells.empty());
     EXPECT_TRUE(w->Slot(2).cells.empty());
 }
+
+struct DamagedPiece {
+    const char* name;
+    const char* text;
+    int slot;
+    const char* fault;  // a fragment of the logged reason
+};
+
+void PrintTo(const DamagedPiece& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ADamagedStoredPiece : public testing::TestWithParam<DamagedPiece> {};
+
+TEST_P(ADamagedStoredPiece, LeavesItsSlotEmptyAndSaysWhyWhileTheOthersPlayOn) {
+    const DamagedPiece& c = GetParam();
+    LogCapture log;
+    std::array<std::string, BlockSpawner::Amount> texts = {test::kRedCube, test::kPinkBar, test::kBlueCube};
+    const std::array<std::size_t, BlockSpawner::Amount> cubes = {1, 3, 1};
+    texts[static_cast<std::size_t>(c.slot)] = c.text;
+    auto w = test::Resume(BoardOf({}), TrayOf(texts[0], texts[1], texts[2]));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "leaves tray slot " + std::to_string(c.slot) + " empty"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, c.fault));
+    for (int slot = 0; slot < BlockSpawner::Amount; ++slot) {
+        const auto s = static_cast<std::size_t>(slot);
+        if (slot == c.slot) {
+            EXPECT_TRUE(w->Slot(slot).cells.empty());
+            EXPECT_EQ(test::ActiveCubesIn(w->Slot(slot)), 0);
+        } else {
+            EXPECT_EQ(w->Slot(slot).pattern.ToString(), texts[s]) << "slot " << slot;
+            EXPECT_EQ(w->Slot(slot).cells.size(), cubes[s]) << "slot " << slot;
+        }
+    }
+    ASSERT_FALSE(w->Game().isLose);
+    // Placing the two pieces left empties the tray, and a new one is drawn.
+    const std::array<Vector2Int, BlockSpawner::Amount> squares = {Vector2Int{0, 7}, Vector2Int{0, 0},
+                                                                  Vector2Int{7, 7}};
+    for (int slot = 0; slot < BlockSpawner::Amount; ++slot) {
+        if (slot != c.slot) {
+            w->Place(slot, squares[static_cast<std::size_t>(slot)]);
+            w->Seconds(0.5f);
+        }
+    }
+    for (int slot = 0; slot < BlockSpawner::Amount; ++slot) {
+        EXPECT_FALSE(w->Slot(slot).cells.empty()) << "slot " << slot;
+    }
+    EXPECT_FALSE(w->Game().isLose);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BlockSpawner, ADamagedStoredPiece,
+    testing::Values(DamagedPiece{"CubesWithoutAColour", "2,0,0,1,0,2,1,0", 0, "no colour (colour 0)"},
+                    DamagedPiece{"ACellAtXEight", "2,0,0,8,0,9,1,3", 1, "cell (8, 0) lies outside the board"},
+                    DamagedPiece{"ACellAtYMinusOne", "2,0,0,0,-1,1,2,4", 2, "cell (0, -1) lies outside"},
+                    DamagedPiece{"CellsTwoBillionApart", "2,0,0,2000000000,0,2000000001,1,5", 1,
+                                 "cell (2000000000, 0) lies outside the board"},
+                    DamagedPiece{"ACellGivenTwice", "2,0,0,0,0,1,1,1", 0, "cell (0, 0) is given twice"}),
+    [](const testing::TestParamInfo<DamagedPiece>& param) { return param.param.name; });
 
 // ---------------------------------------------------------------------------------------------
 // Drawing after a placement.

@@ -380,5 +380,59 @@ INSTANTIATE_TEST_SUITE_P(
         FailingParseCase{"NegativeSizeWithoutCubes", "-1,1,-3,0", "size (1, -3)"}),
     CaseName());
 
+struct StoredFaultCase {
+    const char* name;
+    BlockPattern pattern;
+    Vector2Int boardSize;
+    const char* fault;  // a fragment of the reason; nothing when the piece can be put back
+
+    friend void PrintTo(const StoredFaultCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class StoredFaultTest : public testing::TestWithParam<StoredFaultCase> {};
+
+TEST_P(StoredFaultTest, NamesWhatKeepsASavedPieceOutOfTheTray) {
+    const StoredFaultCase& c = GetParam();
+    std::optional<std::string> fault = c.pattern.FindStoredFault(c.boardSize);
+    if (c.fault == nullptr) {
+        EXPECT_EQ(fault, std::nullopt);
+    } else {
+        ASSERT_TRUE(fault.has_value());
+        EXPECT_NE(fault->find(c.fault), std::string::npos) << *fault;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pieces, StoredFaultTest,
+    testing::Values(
+        StoredFaultCase{"AnEmptySlot", BlockPattern(), {8, 8}, nullptr},
+        StoredFaultCase{"ALine", kLineOf3, {8, 8}, nullptr},
+        StoredFaultCase{
+            "CornersOfTheWholeBoard", Make({8, 8}, {{0, 0}, {7, 7}}, BlockColor::Gray), {8, 8}, nullptr},
+        StoredFaultCase{"CubesWithoutAColour", Make({1, 1}, {{0, 0}}), {8, 8}, "no colour (colour 0)"},
+        StoredFaultCase{"XAtTheBoardsWidth",
+                        Make({9, 1}, {{0, 0}, {8, 0}}, BlockColor::Red),
+                        {8, 8},
+                        "cell (8, 0) lies outside the board's size (8, 8)"},
+        StoredFaultCase{
+            "XWithinAWiderBoard", Make({9, 1}, {{0, 0}, {8, 0}}, BlockColor::Red), {10, 6}, nullptr},
+        StoredFaultCase{"YAtTheHeightOfAWideBoard",
+                        Make({1, 7}, {{0, 0}, {0, 6}}, BlockColor::Red),
+                        {10, 6},
+                        "cell (0, 6) lies outside the board's size (10, 6)"},
+        StoredFaultCase{
+            "NegativeY", Make({1, 1}, {{0, -1}}, BlockColor::Red), {8, 8}, "cell (0, -1) lies outside"},
+        StoredFaultCase{"CubesTwoBillionApart",
+                        Make({2000000001, 1}, {{0, 0}, {2000000000, 0}}, BlockColor::Blue),
+                        {8, 8},
+                        "cell (2000000000, 0) lies outside the board's size"},
+        StoredFaultCase{"ACubeGivenTwice",
+                        Make({2, 1}, {{0, 0}, {1, 0}, {0, 0}}, BlockColor::Red),
+                        {8, 8},
+                        "cell (0, 0) is given twice"},
+        StoredFaultCase{
+            "AColourBeyondGray", Make({1, 1}, {{0, 0}}, static_cast<BlockColor>(9)), {8, 8}, "colour 9"}),
+    CaseName());
+
 }  // namespace
 }  // namespace octo

@@ -61,9 +61,9 @@ std::size_t CubeCount(const BlockPattern& pattern) {
 
 // A game opens on the first six shapes only; none of them may be harder than what widening adds later.
 TEST_F(ShippedPatternsTest, TheOpeningShapesAreTheSmallest) {
-    ASSERT_GE(shipped.patterns.size(), Patterns::MinPatternCount);
+    ASSERT_GE(shipped.patterns.size(), Patterns::WidestPatternCount);
     auto opening = std::span(shipped.patterns).first(6);
-    auto later = std::span(shipped.patterns).subspan(6, Patterns::MinPatternCount - 6);
+    auto later = std::span(shipped.patterns).subspan(6, Patterns::WidestPatternCount - 6);
     std::size_t largestOpening = std::ranges::max(opening | std::views::transform(CubeCount));
     std::size_t smallestLater = std::ranges::min(later | std::views::transform(CubeCount));
     EXPECT_LE(largestOpening, 4u);
@@ -134,7 +134,7 @@ protected:
 
 json ValidDocument() {
     json shapes = json::array();
-    for (std::size_t i = 0; i < Patterns::MinPatternCount; ++i) {
+    for (std::size_t i = 0; i < Patterns::WidestPatternCount; ++i) {
         shapes.push_back(json::parse(R"({"size": [1, 1], "cells": [[0, 0]]})"));
     }
     json colors = json::array();
@@ -153,7 +153,7 @@ TEST_F(PatternsFileTest, ReadsShapesInOrderAndColoursWithOrWithoutAlpha) {
 
     Patterns loaded = Patterns::Load(Write(document.dump()));
 
-    ASSERT_EQ(loaded.patterns.size(), Patterns::MinPatternCount);
+    ASSERT_EQ(loaded.patterns.size(), Patterns::WidestPatternCount);
     const BlockPattern& shape = loaded.patterns[1];
     EXPECT_EQ(shape.Size, (Vector2Int{2, 3}));
     EXPECT_EQ(shape.coordinates, (std::vector<Vector2Int>{{1, 2}, {0, 0}, {1, 1}}));
@@ -276,6 +276,47 @@ INSTANTIATE_TEST_SUITE_P(
                        Changed([](json& d) { d["colors"].push_back("#FFFFFF"); }),
                        {"colors: holds 9 colours"}}),
     CaseName());
+
+struct ListLengthCase {
+    const char* name;
+    std::size_t shapes;
+    bool accepted;
+
+    friend void PrintTo(const ListLengthCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class PatternsListLengthTest : public PatternsFileTest, public testing::WithParamInterface<ListLengthCase> {};
+
+// The draw widens from the first 6 shapes to the first 12, so a list of 7 to 11 would run out under it.
+TEST_P(PatternsListLengthTest, AcceptsExactlySixShapesOrAtLeastTwelve) {
+    json document = ValidDocument();
+    document["patterns"] = json::array();
+    for (std::size_t i = 0; i < GetParam().shapes; ++i) {
+        document["patterns"].push_back(json::parse(R"({"size": [1, 1], "cells": [[0, 0]]})"));
+    }
+    const std::filesystem::path file = Write(document.dump());
+    if (GetParam().accepted) {
+        EXPECT_EQ(Patterns::Load(file).patterns.size(), GetParam().shapes);
+        return;
+    }
+    try {
+        Patterns::Load(file);
+        FAIL() << "loaded without complaint";
+    } catch (const ContentError& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find("patterns: holds " + std::to_string(GetParam().shapes) + " shapes"),
+                  std::string::npos)
+            << message;
+        EXPECT_NE(message.find("exactly 6 or at least 12"), std::string::npos) << message;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, PatternsListLengthTest,
+                         testing::Values(ListLengthCase{"Five", 5, false}, ListLengthCase{"Six", 6, true},
+                                         ListLengthCase{"Seven", 7, false},
+                                         ListLengthCase{"Eleven", 11, false},
+                                         ListLengthCase{"Twelve", 12, true}),
+                         CaseName());
 
 }  // namespace
 }  // namespace octo
