@@ -297,3 +297,44 @@ TEST(GameController, FocusLossWithScoreZeroSavesNothing) {
 
 }  // namespace
 }  // namespace octo
+
+namespace octo {
+namespace {
+
+TEST(GameController, TheFitDiagnosticLogsTheAnswerAndEachPlacementFound) {
+    auto w = Resume(BoardOf({"1......."}), TrayOf(test::kRedCube, test::kYellowDomino, "0"));
+    LogCapture log;
+    w->Game().TestMoveableCheck();
+    std::vector<std::string> lines;
+    for (const LogLine& line : log.Lines()) {
+        lines.push_back(line.text);
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"True", "1 - (0, 1)", "2 - (0, 1)"}));
+}
+
+// The board comes in with every game: its face goes, then shows again 0.08 s later with the pick
+// sound.
+TEST(GameController, TheBoardComesInAtEveryGameStartWithItsSound) {
+    LogCapture quiet;
+    GameWorld w;
+    test::Mixer(w).SetRecording(true);
+    w.StartGame();
+    SceneObject& root = *w.Board().Root;
+    ASSERT_TRUE(root.ActiveSelf());
+    const Ticks startedAt = w.session.world.Now();
+    w.Game().GameStart();
+    EXPECT_FALSE(root.ActiveSelf());
+    w.Seconds(0.1f);
+    EXPECT_TRUE(root.ActiveSelf());
+    int picks = 0;
+    for (const SoundStart& sound : test::Mixer(w).Started()) {
+        if (sound.clip == "pick" && sound.time > startedAt) {
+            EXPECT_NEAR(TicksToSeconds(sound.time - startedAt), 0.08f, 1 / 60.0f);
+            picks += 1;
+        }
+    }
+    EXPECT_EQ(picks, 1);
+}
+
+}  // namespace
+}  // namespace octo

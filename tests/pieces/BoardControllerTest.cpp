@@ -291,3 +291,39 @@ TEST(BoardSweep, ABoardWithOneOccupiedRowWaitsOnce) {
 
 }  // namespace
 }  // namespace octo
+
+namespace octo {
+namespace {
+
+// A drop's clear is chosen at the drop and played 0.2 s later: until then its cubes stay in the
+// grid, and a cube that lands on one of its squares meanwhile stays on the board.
+TEST(Board, AClearPlayedLaterTakesOnlyTheCubesItChoseAtTheDrop) {
+    test::BoardWorld w;
+    w.Paint({"33333333"});
+    std::vector<Cell*> row;
+    for (int x = 0; x < 8; ++x) {
+        row.push_back(w.At(x, 0));
+    }
+    w.Seconds(0.3f);
+    w.board->ProcessResult({MatchResult(Result::Row, {0, 0})}, 1, BlockColor::NONE, 0.2f);
+    EXPECT_EQ(w.Occupied(), 8);
+    w.Seconds(0.1f);
+    // The model freed the row at the drop; a cube landing on (0, 0) takes the square over.
+    w.board->model.Empty();
+    Cell& lander = w.HeldCell({0, 0}, BlockColor::Green);
+    lander.isOnboard = true;
+    lander.Object().SetParent(w.board->boardParent, true);
+    lander.MoveToBoard();
+    w.Seconds(0.15f);
+    EXPECT_EQ(w.Occupied(), 1);
+    EXPECT_EQ(w.At(0, 0), &lander);
+    w.Seconds(0.5f);
+    EXPECT_EQ(w.At(0, 0), &lander);
+    EXPECT_TRUE(lander.Object().ActiveSelf());
+    for (Cell* cube : row) {
+        EXPECT_FALSE(cube->Object().ActiveSelf());
+    }
+}
+
+}  // namespace
+}  // namespace octo

@@ -1,4 +1,5 @@
 #include <array>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -27,6 +28,33 @@ TEST(Cell, OnlyFullTransparencyShowsTheCube) {
     EXPECT_TRUE(cell.renderer->Enabled());
     cell.Hide(true);
     EXPECT_FALSE(cell.renderer->Enabled());
+}
+
+// The pulse of a ghost is driven by a float tween: its value is truncated, then taken as a byte.
+TEST(Cell, ThePulseShowsTheCubeOnlyAtAWholeByteOf255) {
+    BoardWorld w;
+    Cell& cell = w.HeldCell({0, 0});
+    const struct {
+        float value;
+        bool shown;
+    } cases[] = {{255.0f, true}, {255.9f, true},  {254.99f, false}, {511.5f, true}, {-1.0f, true},
+                 {0.0f, false},  {256.0f, false}, {1e30f, false},   {NAN, false}};
+    for (const auto& c : cases) {
+        cell.SetCubeTransparency(!c.shown);
+        cell.UpdateColorPingpong(c.value);
+        EXPECT_EQ(cell.renderer->Enabled(), c.shown) << c.value;
+    }
+}
+
+TEST(Cell, ACubeColourSetsOnlyTheMaterialAndThePingpongLeavesItAlone) {
+    BoardWorld w;
+    w.Paint({"2"});
+    Cell& cell = *w.At(0, 0);
+    cell.SetCubeColor(w.MaterialOf(BlockColor::Green));
+    cell.ChangeColorPingpong();
+    EXPECT_EQ(cell.renderer->GetMaterial(), w.MaterialOf(BlockColor::Green));
+    EXPECT_EQ(cell._CellColor(), BlockColor::Yellow);
+    EXPECT_TRUE(cell.renderer->Enabled());
 }
 
 struct MatchColourCase {
