@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <memory>
 #include <sstream>
 
 #include "AllocationCounter.h"
@@ -107,6 +108,30 @@ void BM_FramesWhileLinesClear(benchmark::State& state) {
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
 }
 BENCHMARK(BM_FramesWhileLinesClear)->ArgName("drawn")->Arg(0)->Arg(1)->Iterations(20);
+
+// One whole turn as the player makes it, headless: the pick, a drag onto the row it completes, the
+// release, and every frame until the clear's points are shown and the game-over check has run.
+void BM_WholeTurn(benchmark::State& state) {
+    LogCapture quiet;
+    std::int64_t frames = 0;
+    std::int64_t turns = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto w = std::make_unique<GameWorld>(1, SavedGame(10, kRowToClear, kBar));
+        w->StartGame();
+        state.ResumeTiming();
+        const std::int64_t startFrame = w->session.world.FrameCount();
+        w->Place(1, {0, 0});
+        w->RunUntil([&w] { return w->Game().IsSettled(); });
+        frames += w->session.world.FrameCount() - startFrame;
+        ++turns;
+        state.PauseTiming();
+        w.reset();
+        state.ResumeTiming();
+    }
+    state.counters["frames_per_turn"] = static_cast<double>(frames) / static_cast<double>(turns);
+}
+BENCHMARK(BM_WholeTurn)->Unit(benchmark::kMicrosecond)->Iterations(50);
 
 }  // namespace
 }  // namespace octo

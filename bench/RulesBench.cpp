@@ -1,11 +1,9 @@
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "rules/Core.h"
-#include "support/BoardWorld.h"
 
 namespace octo {
 namespace {
@@ -16,28 +14,29 @@ constexpr std::string_view kLeftHalf = "1111....";
 constexpr std::string_view kAllButOne = "11111.11";
 constexpr std::string_view kFull = "11111111";
 
-// A board and a held piece over free squares: a 2 by 2 square, or the one cube that fits a nearly
-// full board (and completes its row and column).
+// A board model and the squares of a held piece over free ones: a 2 by 2 square, or the one cube
+// that fits a nearly full board (and completes its row and column). No scene and no world: the
+// rules on their own.
 struct Position {
     explicit Position(Fill fill) {
-        if (fill == kHalfFull) {
-            world.Paint(std::vector<std::string_view>(8, kLeftHalf));
-        } else if (fill == kNearlyFull) {
-            std::vector<std::string_view> rows(8, kFull);
-            rows[5] = kAllButOne;
-            world.Paint(rows);
+        for (int y = 0; y < 8; ++y) {
+            std::string_view row = fill == kHalfFull ? kLeftHalf : fill == kNearlyFull ? kFull : "........";
+            if (fill == kNearlyFull && y == 2) {
+                row = kAllButOne;
+            }
+            for (int x = 0; x < 8; ++x) {
+                if (row[static_cast<std::size_t>(x)] != '.') {
+                    model.Set({x, y}, BlockColor::Red);
+                }
+            }
         }
-        const std::vector<Vector2Int> squares = fill == kNearlyFull
-                                                    ? std::vector<Vector2Int>{{5, 2}}
-                                                    : std::vector<Vector2Int>{{4, 3}, {5, 3}, {4, 4}, {5, 4}};
-        for (Vector2Int square : squares) {
-            held.push_back(&world.HeldCell(square));
-        }
+        held = fill == kNearlyFull ? std::vector<Vector2Int>{{5, 2}}
+                                   : std::vector<Vector2Int>{{4, 3}, {5, 3}, {4, 4}, {5, 4}};
     }
 
-    test::BoardWorld world;
-    Core core{*world.board};
-    std::vector<Cell*> held;
+    BoardModel model;
+    Core core{model};
+    std::vector<Vector2Int> held;
 };
 
 BlockPattern Square3() {
@@ -52,7 +51,6 @@ BlockPattern Square3() {
 }
 
 void BM_CoreMatchCheck(benchmark::State& state) {
-    LogCapture quiet;
     Position position(static_cast<Fill>(state.range(0)));
     for (auto _ : state) {
         position.core.MatchCheck(position.held);
@@ -64,15 +62,27 @@ BENCHMARK(BM_CoreMatchCheck)->ArgName("fill")->Arg(kEmpty)->Arg(kHalfFull)->Arg(
 // The scan for a 3 by 3 square: at once on an empty board, after half the anchors on a half-full
 // one, and through every anchor without success on a nearly full one.
 void BM_CoreMoveableScan(benchmark::State& state) {
-    LogCapture quiet;
     Position position(static_cast<Fill>(state.range(0)));
-    Block& block = position.world.MakeBlock(Square3());
+    const BlockPattern square = Square3();
     for (auto _ : state) {
         position.core.moveables.clear();
-        benchmark::DoNotOptimize(position.core.MoveableScan(block));
+        benchmark::DoNotOptimize(position.core.MoveableScan(square, nullptr));
     }
 }
 BENCHMARK(BM_CoreMoveableScan)->ArgName("fill")->Arg(kEmpty)->Arg(kHalfFull)->Arg(kNearlyFull);
+
+// A drop committed to the model: the match, the landing, the lines leaving and the points. On the
+// nearly full board the cube clears a row and a column. The board is put back after each drop by a
+// copy, which allocates nothing once the model has its squares.
+void BM_CoreDrop(benchmark::State& state) {
+    Position position(static_cast<Fill>(state.range(0)));
+    const BoardModel before = position.model;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(position.core.Drop(position.held, BlockColor::Blue).clearPoints);
+        position.model = before;
+    }
+}
+BENCHMARK(BM_CoreDrop)->ArgName("fill")->Arg(kEmpty)->Arg(kNearlyFull);
 
 }  // namespace
 }  // namespace octo
