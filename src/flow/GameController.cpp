@@ -152,6 +152,11 @@ void GameController::GameOver() {
         selectedBlock->LetGo();
     }
     isLose = true;
+    // A new best is kept at once: the panel that shows it may come only after an ad, or never.
+    highScoreBefore = Player::HighScore(prefs);
+    if (Model().score > highScoreBefore) {
+        Player::HighScore(prefs, Model().score);
+    }
     Player::ClearSaveBlock(prefs);
     Player::ClearSaveBoard(prefs);
     Player::Score(prefs, 0);

@@ -38,6 +38,8 @@ public:
     int restartCount = 3;
     int loseOrRestart = 0;
     bool isLose = false;
+    // The best before the last game over stored a new one, for the panel to count up from.
+    int highScoreBefore = 0;
     std::vector<MatchResult> cacheMatchResult;
 
     // What the screens and the ads are told, as the scene binds it.

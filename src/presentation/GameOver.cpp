@@ -5,7 +5,6 @@
 #include "audio/AudioManager.h"
 #include "audio/Sounds.h"
 #include "flow/GameController.h"
-#include "flow/Player.h"
 #include "platform/core/World.h"
 #include "platform/render/Text3D.h"
 #include "presentation/UIController.h"
@@ -13,11 +12,10 @@
 namespace octo {
 
 void GameOver::OnStart() {
-    hiscore = Player::HighScore(GetWorld().Prefs());
+    hiscore = GameController::controller->highScoreBefore;
     score = GameController::controller->Model().score;
     textScore->text = "0";
     textHiScore->text = std::to_string(hiscore);
-    bestPending_ = true;
     UIController::ui->HidePlayButton();
 }
 
@@ -35,12 +33,10 @@ void GameOver::CountUpdate(float v) {
 }
 
 void GameOver::CountComplete() {
-    bestPending_ = false;
     if (hiscore >= score) {
         UIController::ui->ShowPlayButton();
         return;
     }
-    Player::HighScore(GetWorld().Prefs(), score);
     SwitchHiscore();
 }
 
@@ -59,19 +55,6 @@ void GameOver::CountHiScoreUpdate(float v) {
 
 void GameOver::AllDone() {
     UIController::ui->ShowPlayButton();
-}
-
-void GameOver::OnApplicationFocus(bool hasFocus) {
-    if (!hasFocus) {
-        KeepNewBest();
-    }
-}
-
-void GameOver::KeepNewBest() {
-    PrefsStore& prefs = GetWorld().Prefs();
-    if (bestPending_ && score > Player::HighScore(prefs)) {
-        Player::HighScore(prefs, score);
-    }
 }
 
 }  // namespace octo

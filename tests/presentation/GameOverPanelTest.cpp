@@ -89,6 +89,8 @@ class GameOverPanelCount : public LostGame, public ::testing::WithParamInterface
 TEST_P(GameOverPanelCount, CountsTheScoreUpFromZeroThenShowsThePlayButtonOnceAllIsCounted) {
     const CountCase& c = GetParam();
     LoseWith(c.storedHighScore);
+    // A new best is in the store already; the panel counts up from the best before it.
+    EXPECT_EQ(StoredHighScore(), c.newBest ? kFinalScore : c.storedHighScore);
     // The panel has just begun to come in: its texts are reset and the button waits.
     EXPECT_EQ(Panel().textScore->text, "0");
     EXPECT_EQ(Panel().textHiScore->text, std::to_string(c.storedHighScore));
@@ -99,15 +101,11 @@ TEST_P(GameOverPanelCount, CountsTheScoreUpFromZeroThenShowsThePlayButtonOnceAll
 
     std::vector<std::string> score;
     int buttonAt = -1;
-    int storedAt = -1;
     for (int frame = 1; frame <= 3 * kCountFrames; ++frame) {
         w.Frames(1);
         score.push_back(Panel().textScore->text);
         if (buttonAt < 0 && PlayButtonShown()) {
             buttonAt = frame;
-        }
-        if (storedAt < 0 && StoredHighScore() != c.storedHighScore) {
-            storedAt = frame;
         }
     }
     // kFinalScore * k / 72 after k frames, truncated.
@@ -117,12 +115,9 @@ TEST_P(GameOverPanelCount, CountsTheScoreUpFromZeroThenShowsThePlayButtonOnceAll
     EXPECT_EQ(score[71], "100");
     EXPECT_EQ(score.back(), "100");
     if (c.newBest) {
-        EXPECT_EQ(storedAt, kCountFrames);
-        EXPECT_EQ(StoredHighScore(), kFinalScore);
+        EXPECT_EQ(Panel().textHiScore->text, std::to_string(kFinalScore));
         EXPECT_EQ(buttonAt, 2 * kCountFrames);
     } else {
-        EXPECT_EQ(storedAt, -1);
-        EXPECT_EQ(StoredHighScore(), c.storedHighScore);
         EXPECT_EQ(Panel().textHiScore->text, std::to_string(c.storedHighScore));
         EXPECT_EQ(buttonAt, kCountFrames);
     }
@@ -239,6 +234,23 @@ INSTANTIATE_TEST_SUITE_P(
                       LeaveCase{"FocusLostWithoutANewBest", 150, 30 + 36, false, 150},
                       LeaveCase{"QuitWithoutANewBest", 150, 30 + 36, true, 150}),
     [](const ::testing::TestParamInfo<LeaveCase>& row) { return std::string(row.param.name); });
+
+}  // namespace
+}  // namespace octo
+
+namespace octo {
+namespace {
+
+// A game killed between its game over and its panel keeps its new best: the panel may come late,
+// after an ad, or never.
+TEST_F(LostGame, ANewBestIsWrittenAtTheGameOverBeforeThePanelComes) {
+    Player::HighScore(Prefs(), 60);
+    w.StartGame();
+    w.Place(0, {0, 0});
+    ASSERT_TRUE(w.RunUntil([this] { return w.Game().isLose; }));
+    EXPECT_FALSE(At(UIController::kGameOverPanel).Object().ActiveSelf());
+    EXPECT_EQ(WrittenHighScore(), kFinalScore);
+}
 
 }  // namespace
 }  // namespace octo

@@ -43,7 +43,7 @@ AdSdk& AdSdkOf(World& world) {
 }
 
 LocalAdNetwork::LocalAdNetwork(World& world)
-    : world_(&world), frameThread_(std::this_thread::get_id()), frameTime_(world.Now()) {
+    : world_(&world), frameThread_(std::this_thread::get_id()), frameTime_(world.RunTime()) {
     due_.reserve(NetworkThread::kBatchCapacity);
 }
 
@@ -105,7 +105,7 @@ const AdCover* LocalAdNetwork::Cover() const {
 // A load made on the frame thread is timed from the event being handled, as a delayed call's is; one
 // made by a handler on the network's thread, from the frame being delivered.
 Ticks LocalAdNetwork::Clock() const {
-    return std::this_thread::get_id() == frameThread_ ? world_->Now() : frameTime_.load();
+    return std::this_thread::get_id() == frameThread_ ? world_->RunTime() : frameTime_.load();
 }
 
 void LocalAdNetwork::Load(LocalAd& ad, std::shared_ptr<void> keepAlive) {
@@ -147,7 +147,7 @@ std::optional<LocalAdNetwork::ShowRequest> LocalAdNetwork::TakeShowRequest() {
 }
 
 void LocalAdNetwork::BeginFrame() {
-    const Ticks now = world_->Now();
+    const Ticks now = world_->RunTime();
     frameTime_ = now;
     // The focus comes back once the closed event has been heard, and a next ad opens a frame later, so
     // that the game never sees the focus come back while an ad covers it.
@@ -171,6 +171,7 @@ bool LocalAdNetwork::CloseFinished(Ticks now) {
         world_->Destroy(ended.cover->Object());
     }
     world_->Service<Input>().SetCovered(false);
+    world_->SetPaused(false);
     std::lock_guard lock(mutex_);
     Schedule(now, [ad = ended.ad, keep = std::move(ended.keepAlive)] { ad->Closed(); });
     return true;
@@ -205,6 +206,8 @@ void LocalAdNetwork::CoverGame(Showing& showing, const HousePromotion& promotion
     AdCover& cover = AdCover::Make(*world_, promotion, std::move(onClose));
     showing.cover = &cover;
     world_->Service<Input>().SetCovered(true);
+    // The game beneath holds still until the ad has gone; the ad's own times run on.
+    world_->SetPaused(true);
     cover.onGone = [this, gone = &cover] {
         if (showing_ && showing_->cover == gone) {
             showing_->cover = nullptr;
@@ -215,7 +218,7 @@ void LocalAdNetwork::CoverGame(Showing& showing, const HousePromotion& promotion
 // The close control's tap closes the ad at the next delivery, by the same path as its end.
 void LocalAdNetwork::Dismiss() {
     if (showing_) {
-        showing_->closesAt = std::min(showing_->closesAt, world_->Now());
+        showing_->closesAt = std::min(showing_->closesAt, world_->RunTime());
     }
 }
 

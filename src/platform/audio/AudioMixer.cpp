@@ -178,6 +178,22 @@ void AudioMixer::SetOutput(std::unique_ptr<AudioOutput> output) {
     }
 }
 
+void AudioMixer::SetPaused(bool paused) {
+    if (!output_) {
+        return;
+    }
+    for (auto& voice : voices_) {
+        if (!voice->started || voice->paused || voice->ended) {
+            continue;
+        }
+        if (paused) {
+            output_->PauseVoice(voice->id);
+        } else {
+            output_->ResumeVoice(voice->id);
+        }
+    }
+}
+
 void AudioMixer::EndFrame() {
     const Ticks now = world_->Now();
     for (auto& voice : voices_) {

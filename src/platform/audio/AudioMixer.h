@@ -87,6 +87,9 @@ public:
     void ClearStarted() { started_.clear(); }
 
     void EndFrame() override;
+    // Every playing voice holds on the device while the world is paused; the world's clock, which
+    // positions them, stands still meanwhile.
+    void SetPaused(bool paused) override;
 
 private:
     struct Voice;

@@ -113,17 +113,20 @@ void World::Disable(Component& component) {
 
 void World::Step(Ticks delta) {
     clock_.frame += 1;
-    clock_.delta = delta;
-    clock_.frameTime += delta;
+    clock_.delta = paused_ ? 0 : delta;
+    clock_.frameTime += clock_.delta;
     clock_.eventTime = clock_.frameTime;
+    pausedTicks_ += delta - clock_.delta;
     // By index: a service may make another on first use.
     for (std::size_t i = 0; i < services_.size(); ++i) {
         services_[i].service->BeginFrame();
     }
     RunStarts();
-    RunUpdates();
-    routines_.Resume();
-    tweens_.Advance();
+    if (!paused_) {
+        RunUpdates();
+        routines_.Resume();
+        tweens_.Advance();
+    }
     RemoveDestroyed();
     for (std::size_t i = 0; i < services_.size(); ++i) {
         services_[i].service->EndFrame();
@@ -164,6 +167,16 @@ void World::ForEachLiveComponent(Call&& call) {
         if (!component.destroyed_ && component.enableSent_) {
             call(component);
         }
+    }
+}
+
+void World::SetPaused(bool paused) {
+    if (paused == paused_) {
+        return;
+    }
+    paused_ = paused;
+    for (std::size_t i = 0; i < services_.size(); ++i) {
+        services_[i].service->SetPaused(paused);
     }
 }
 

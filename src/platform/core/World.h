@@ -46,9 +46,16 @@ public:
     void Step(Ticks delta = kTicksPerFrame);
     void SetFocus(bool hasFocus);
     void Quit();
+    // A paused world's frames still read input, run the services and remove destroyed objects, but its
+    // clock stands still: no Update, routine, tween or delayed call runs and the sounds hold, as a phone
+    // holds an app whose screen something else covers.
+    void SetPaused(bool paused);
+    bool Paused() const { return paused_; }
 
-    // The time of the event being handled (see WorldClock).
+    // The time of the event being handled (see WorldClock): the game's time, which a pause stops.
     Ticks Now() const { return clock_.eventTime; }
+    // The time that runs on through pauses, for what covers the game meanwhile.
+    Ticks RunTime() const { return clock_.eventTime + pausedTicks_; }
     float DeltaTime() const { return TicksToSeconds(clock_.delta); }
     std::int64_t FrameCount() const { return clock_.frame; }
 
@@ -97,6 +104,8 @@ private:
     std::vector<SceneObject*> destroyed_;
     std::vector<SceneObject*> constructed_;
     int constructDepth_ = 0;
+    bool paused_ = false;
+    Ticks pausedTicks_ = 0;
     // Declared last so that routine frames and tween callbacks end before the objects they refer to.
     RoutineScheduler routines_{clock_};
     TweenService tweens_{clock_};

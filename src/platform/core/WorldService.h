@@ -13,6 +13,8 @@ public:
     virtual void BeginFrame() {}
     // After destroyed objects are removed.
     virtual void EndFrame() {}
+    // The game's world stops or goes on (see World::SetPaused).
+    virtual void SetPaused(bool /*paused*/) {}
 };
 
 }  // namespace octo

@@ -37,7 +37,7 @@ LocalDateTime LocalClock::Now() const {
     if (system_) {
         return SystemNow();
     }
-    return kSimulatedStart + std::chrono::floor<std::chrono::milliseconds>(TickDuration{world_->Now()});
+    return kSimulatedStart + std::chrono::floor<std::chrono::milliseconds>(TickDuration{world_->RunTime()});
 }
 
 }  // namespace octo

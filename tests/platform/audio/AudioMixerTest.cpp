@@ -69,6 +69,25 @@ TEST_F(AudioMixerDevice, PauseSeekAndResumeAreSent) {
                 ElementsAre("start 1 tune at 0.0 gain 100%/100%", "pause 1", "seek 1 30.0", "resume 1"));
 }
 
+// The sounds hold on the device while the world is paused, and a voice paused on its own stays so.
+TEST_F(AudioMixerDevice, APausedWorldHoldsThePlayingVoicesAndGoesOnWithThem) {
+    AudioSource& playing = MakeSource();
+    playing.clip = ClipOfFrames("tune", 60);
+    playing.Play();
+    AudioSource& held = MakeSource();
+    held.clip = ClipOfFrames("hum", 60);
+    held.Play();
+    t.Frames(1);
+    held.Pause();
+    calls.clear();
+    t.world.SetPaused(true);
+    t.Frames(3);
+    t.world.SetPaused(false);
+    t.Frames(1);
+    EXPECT_THAT(calls, ElementsAre("pause 1", "resume 1"));
+    EXPECT_NEAR(mixer.Position(1), test::FramesToSeconds(2), 1e-6);
+}
+
 TEST_F(AudioMixerDevice, ADeviceAttachedLaterTakesUpWhatIsPlaying) {
     mixer.SetOutput(nullptr);
     AudioSource& source = MakeSource();

@@ -201,3 +201,39 @@ TEST_F(Lifecycle, EndingTheWorldTellsEveryComponent) {
 
 }  // namespace
 }  // namespace octo
+
+namespace octo {
+namespace {
+
+// A paused world holds its game still (updates, routines, tweens and delayed calls, and the time they
+// read) while the time that runs on through pauses still moves; going on picks up where it stopped.
+TEST(PausedWorld, HoldsTheGameStillWhileItsRunTimeGoesOn) {
+    std::vector<std::string> journal;
+    test::TestWorld t;
+    t.world.CreateObject("a").AddComponent<Spy>(journal, "a");
+    int delayedCalls = 0;
+    t.world.Tweens().DelayedCall(nullptr, 2 * TicksToSeconds(kTicksPerFrame),
+                                 [&delayedCalls] { ++delayedCalls; });
+    t.Frames(1);
+    journal.clear();
+    const Ticks gameTime = t.world.Now();
+    const Ticks runTime = t.world.RunTime();
+
+    t.world.SetPaused(true);
+    t.Frames(5);
+    EXPECT_THAT(journal, IsEmpty());
+    EXPECT_EQ(delayedCalls, 0);
+    EXPECT_EQ(t.world.Now(), gameTime);
+    EXPECT_EQ(t.world.DeltaTime(), 0);
+    EXPECT_EQ(t.world.RunTime(), runTime + 5 * kTicksPerFrame);
+
+    t.world.SetPaused(false);
+    t.Frames(1);
+    EXPECT_THAT(journal, ElementsAre("a.Update"));
+    EXPECT_EQ(delayedCalls, 1);
+    EXPECT_EQ(t.world.Now(), gameTime + kTicksPerFrame);
+    EXPECT_EQ(t.world.RunTime(), runTime + 6 * kTicksPerFrame);
+}
+
+}  // namespace
+}  // namespace octo
