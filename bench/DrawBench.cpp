@@ -19,7 +19,6 @@
 #include "platform/core/Log.h"
 #include "platform/render/FrameMesh.h"
 #include "platform/render/Screen.h"
-#include "platform/ui/UiCanvas.h"
 #include "support/GameWorld.h"
 
 namespace octo {
@@ -159,7 +158,6 @@ void BM_FrameBuildFullBoard(benchmark::State& state) {
     Screen& screen = w.session.world.Service<Screen>();
     screen.width = 1080;
     screen.height = 2340;
-    w.session.world.Service<UiCanvas>().FitToScreen();
     w.StartGame();
     const TextureAtlas atlas(FontAtlas::Load(OCTO_FONT_FILE, 140));
     FrameMesh frame;

@@ -3,13 +3,15 @@
 #include <cstdint>
 
 #include "platform/core/Component.h"
+#include "platform/core/Vector.h"
 
 namespace octo {
 
 class Camera;
 
 // Widens the camera's view on screens narrower than the reference screen and narrows it on wider
-// ones, so that the board fills the width of any phone. Fitted once, before the first frame.
+// ones, so that the board fills the width of any phone. Fitted before the first frame, and again
+// whenever the window is resized or the phone turned.
 class ScalerCamera : public Component {
 public:
     Camera* _camera = nullptr;
@@ -20,10 +22,17 @@ public:
     std::int32_t BaseHeight = 854;
     std::int32_t BaseWidth = 480;
 
-    void Start() override { Resize(); }
+    void Start() override;
+    void Update() override;
 
 private:
     void Resize();
+
+    // The camera's field of view as the scene set it: every fit starts from it, so that a screen gets
+    // the same view however many shapes came before it.
+    float sceneFieldOfView_ = 0;
+    // The screen's size at the last fit, in pixels.
+    Vector2Int fitted_{};
 };
 
 }  // namespace octo

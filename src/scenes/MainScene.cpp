@@ -95,9 +95,10 @@ void BuildCameras(MainScene& s) {
     Camera& camera = cameraObject.AddComponent<Camera>();
     camera.fieldOfView = s.content.scene.fieldOfView;
     camera.isMain = true;
-    // The bars, the board and the tray fill the height at the scene's field of view: a screen wider than
-    // the reference keeps it and shows more ground at the sides, rather than losing the score and the
-    // tray off its top and bottom.
+    // The bars, the board and the tray fill the height at the scene's field of view, so that is also the
+    // lower bound: a screen wider than the reference keeps it and shows more ground at the sides. The
+    // scaler's own bound of 60 would narrow a tablet's or a landscape window's view until the score and the
+    // toggles sat above its top edge and the tray's slots were pressed against its bottom one.
     ScalerCamera& scaler = cameraObject.AddComponent<ScalerCamera>();
     scaler._camera = &camera;
     scaler.minFieldOfView = camera.fieldOfView;

@@ -23,7 +23,6 @@
 #include "platform/audio/AudioTestKit.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
-#include "platform/ui/UiCanvas.h"
 #include "support/GameWorld.h"
 
 namespace octo::test {
@@ -105,7 +104,6 @@ public:
         Screen& screen = world_.session.world.Service<Screen>();
         screen.width = kWidth;
         screen.height = kHeight;
-        world_.session.world.Service<UiCanvas>().FitToScreen();
         world_.StartGame();
     }
 

@@ -27,25 +27,44 @@ const FitCase kFits[] = {
     {"VeryNarrowIsClampedDownToTheUpperBound", 720, 2400, 60, 94, 94},
 };
 
-class ScalerCameraFit : public ::testing::TestWithParam<FitCase> {};
-
-TEST_P(ScalerCameraFit, TheFieldOfViewFitsTheScreenOnceBeforeTheFirstFrame) {
-    const FitCase& c = GetParam();
+class ScalerCameraFit : public ::testing::TestWithParam<FitCase> {
+protected:
     test::TestWorld t;
     Screen& screen = t.world.Service<Screen>();
-    screen.width = c.width;
-    screen.height = c.height;
     Camera& camera = test::AddMainCamera(t.world);
-    ScalerCamera& scaler = t.world.CreateObject("scaler").AddComponent<ScalerCamera>();
-    scaler._camera = &camera;
-    scaler.minFieldOfView = c.minFieldOfView;
-    scaler.maxFieldOfView = c.maxFieldOfView;
+
+    void SetUp() override {
+        ScalerCamera& scaler = t.world.CreateObject("scaler").AddComponent<ScalerCamera>();
+        scaler._camera = &camera;
+        scaler.minFieldOfView = GetParam().minFieldOfView;
+        scaler.maxFieldOfView = GetParam().maxFieldOfView;
+    }
+    void UseScreen(int width, int height) {
+        screen.width = width;
+        screen.height = height;
+    }
+};
+
+TEST_P(ScalerCameraFit, TheFieldOfViewFitsTheScreenBeforeTheFirstFrame) {
+    const FitCase& c = GetParam();
+    UseScreen(c.width, c.height);
     EXPECT_FLOAT_EQ(camera.fieldOfView, 60);
 
     t.Frames(1);
     EXPECT_NEAR(camera.fieldOfView, c.fieldOfView, 1e-3f);
-    screen.width = screen.height;
     t.Frames(2);
+    EXPECT_NEAR(camera.fieldOfView, c.fieldOfView, 1e-3f);
+}
+
+// A resized window or a turned phone is fitted from the scene's own field of view, as though the game
+// had started at the new shape, not from the last fit.
+TEST_P(ScalerCameraFit, AChangedScreenIsFittedAgainWithinAFrame) {
+    const FitCase& c = GetParam();
+    // A phone narrower than the reference: a fit of its own, above the lower bound.
+    UseScreen(720, 1600);
+    t.Frames(1);
+    UseScreen(c.width, c.height);
+    t.Frames(1);
     EXPECT_NEAR(camera.fieldOfView, c.fieldOfView, 1e-3f);
 }
 

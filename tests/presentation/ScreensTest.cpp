@@ -1,3 +1,4 @@
+#include <cstddef>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -16,7 +17,6 @@
 #include "platform/render/Screen.h"
 #include "platform/render/Text3D.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/UiCanvas.h"
 #include "presentation/GameOver.h"
 #include "presentation/UIController.h"
 #include "presentation/UIObject.h"
@@ -317,18 +317,16 @@ struct ScreenShape {
     int height;
 };
 
-class ScreensInView : public ::testing::TestWithParam<ScreenShape> {};
-
-// Whatever the screen's shape, the player sees the score, both toggles, the whole board and every tray
-// slot, and no control hides another.
-TEST_P(ScreensInView, TheBarsTheBoardAndTheTrayAreAllOnTheScreen) {
-    GameWorld w;
+// As a back end tells the world the size its window or page took.
+void UseScreen(GameWorld& w, const ScreenShape& shape) {
     Screen& screen = w.session.world.Service<Screen>();
-    screen.width = GetParam().width;
-    screen.height = GetParam().height;
-    w.session.world.Service<UiCanvas>().FitToScreen();
-    w.StartGame();
-    w.Seconds(1);
+    screen.width = shape.width;
+    screen.height = shape.height;
+}
+
+// The pixels of what the player must see: the score, both toggles, the board's corner squares and the
+// tray's slots.
+std::vector<std::pair<std::string, Vector3>> Marks(GameWorld& w) {
     const BoardController& board = w.Board();
     const Vector3 boardAt = board.boardParent->Position();
     std::vector<std::pair<std::string, Vector3>> marks = {
@@ -342,13 +340,22 @@ TEST_P(ScreensInView, TheBarsTheBoardAndTheTrayAreAllOnTheScreen) {
         marks.emplace_back("slot " + std::to_string(slot), w.Slot(slot).PickBox->WorldBounds().center);
     }
     const Camera& camera = *Camera::Main(w.session.world);
-    for (const auto& [name, at] : marks) {
-        const Vector3 pixel = camera.WorldToScreenPoint(at);
+    for (auto& [name, at] : marks) {
+        at = camera.WorldToScreenPoint(at);
+    }
+    return marks;
+}
+
+// The marks are all on the screen, and the bar's screen controls stand beside the toggles of the scene,
+// never over them.
+void ExpectAllInView(GameWorld& w) {
+    const Screen& screen = w.session.world.Service<Screen>();
+    for (const auto& [name, pixel] : Marks(w)) {
         EXPECT_TRUE(pixel.x > 0 && pixel.x < static_cast<float>(screen.width) && pixel.y > 0 &&
                     pixel.y < static_cast<float>(screen.height))
             << name << " at " << pixel.x << ", " << pixel.y;
     }
-    // The bar's screen controls stand beside the toggles of the scene, never over them.
+    const Camera& camera = *Camera::Main(w.session.world);
     for (const auto& [toggle, control] :
          {std::pair{"sound button", "policy button"}, std::pair{"light button", "restart button"}}) {
         const Vector3 at = w.session.world.Find(toggle)->Position();
@@ -361,12 +368,67 @@ TEST_P(ScreensInView, TheBarsTheBoardAndTheTrayAreAllOnTheScreen) {
     }
 }
 
+class ScreensInView : public ::testing::TestWithParam<ScreenShape> {};
+
+TEST_P(ScreensInView, TheBarsTheBoardAndTheTrayAreAllOnTheScreen) {
+    GameWorld w;
+    UseScreen(w, GetParam());
+    w.StartGame();
+    w.Seconds(1);
+    ExpectAllInView(w);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, ScreensInView,
                          ::testing::Values(ScreenShape{"TallPhone", 1080, 2340},
                                            ScreenShape{"Reference", 480, 854},
                                            ScreenShape{"Tablet", 1536, 2048},
                                            ScreenShape{"Landscape", 1920, 1080}),
                          [](const auto& row) { return std::string(row.param.name); });
+
+struct ScreenChange {
+    const char* name;
+    ScreenShape from;
+    ScreenShape to;
+    friend void PrintTo(const ScreenChange& row, std::ostream* out) { *out << row.name; }
+};
+
+class ScreensInViewAfterAChange : public ::testing::TestWithParam<ScreenChange> {};
+
+// A window resized or a phone turned during a game shows it, from the next frame on, as a game started
+// at the new shape would.
+TEST_P(ScreensInViewAfterAChange, TheBarsTheBoardAndTheTrayAreWhereAGameStartedThereHasThem) {
+    const ScreenChange& c = GetParam();
+    std::vector<std::pair<std::string, Vector3>> startedThere;
+    {
+        GameWorld started;
+        UseScreen(started, c.to);
+        started.StartGame();
+        started.Seconds(1);
+        startedThere = Marks(started);
+    }
+    GameWorld w;
+    UseScreen(w, c.from);
+    w.StartGame();
+    w.Seconds(1);
+    UseScreen(w, c.to);
+    w.Frames(1);
+    ExpectAllInView(w);
+    const std::vector<std::pair<std::string, Vector3>> marks = Marks(w);
+    ASSERT_EQ(marks.size(), startedThere.size());
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        EXPECT_NEAR(marks[i].second.x, startedThere[i].second.x, 1) << marks[i].first;
+        EXPECT_NEAR(marks[i].second.y, startedThere[i].second.y, 1) << marks[i].first;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ScreensInViewAfterAChange,
+    ::testing::Values(
+        ScreenChange{"ReferenceToTallPhone", {"Reference", 480, 854}, {"TallPhone", 1080, 2340}},
+        ScreenChange{"TallPhoneToTablet", {"TallPhone", 1080, 2340}, {"Tablet", 1536, 2048}},
+        ScreenChange{"PhoneTurnedToLandscape", {"TallPhone", 1080, 2340}, {"TurnedPhone", 2340, 1080}},
+        ScreenChange{"PhoneTurnedBackToPortrait", {"TurnedPhone", 2340, 1080}, {"TallPhone", 1080, 2340}}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 struct ScreensOfAGame : ::testing::Test {
     GameWorld w;

@@ -18,6 +18,11 @@ namespace {
 constexpr float kCloseSize = 96;
 constexpr float kMargin = 24;
 
+// The whole screen in interface units.
+Vector2 ScreenUnits(const UiCanvas& canvas) {
+    return canvas.ScreenSize() * (1 / canvas.ScaleFactor());
+}
+
 RectTransform& Place(SceneObject& object, Vector2 anchor, Vector2 size, Vector2 offset, int sortOrder) {
     RectTransform& rect = object.AddComponent<RectTransform>();
     rect.anchor = anchor;
@@ -51,8 +56,7 @@ void AddCloseControl(World& world, SceneObject& cover, Color32 color, std::funct
 
 AdCover& AdCover::Make(World& world, const HousePromotion& promotion, std::function<void()> onClose) {
     SceneObject& object = world.CreateObject(std::string(kName));
-    const UiCanvas& canvas = world.Service<UiCanvas>();
-    Place(object, {0.5f, 0.5f}, canvas.ScreenSize() * (1 / canvas.scaleFactor), {}, kSortOrder);
+    Place(object, {0.5f, 0.5f}, ScreenUnits(world.Service<UiCanvas>()), {}, kSortOrder);
     object.AddComponent<UiImage>().color = promotion.background.ToColor();
     AdCover& cover = object.AddComponent<AdCover>();
     cover.creative = &promotion;
@@ -64,6 +68,10 @@ AdCover& AdCover::Make(World& world, const HousePromotion& promotion, std::funct
     }
     world.Service<SceneManager>().DontDestroyOnLoad(object);
     return cover;
+}
+
+void AdCover::Update() {
+    Object().GetComponent<RectTransform>()->size = ScreenUnits(GetWorld().Service<UiCanvas>());
 }
 
 void AdCover::OnDestroy() {

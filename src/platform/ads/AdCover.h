@@ -27,6 +27,8 @@ public:
     // on the screen whatever the game does beneath it.
     static AdCover& Make(World& world, const HousePromotion& promotion, std::function<void()> onClose);
 
+    // A window resized or a phone turned while the ad shows: the cover still spans the whole screen.
+    void Update() override;
     void OnDestroy() override;
 };
 

@@ -33,10 +33,8 @@ void FramePainter::Fit(Vector2Int pixels) {
     Screen& screen = world_->Service<Screen>();
     screen.width = pixels.x;
     screen.height = pixels.y;
-    UiCanvas& canvas = world_->Service<UiCanvas>();
-    canvas.FitToScreen();
     // The screen stands for a phone's: ads and touch sizes follow its scale, not the monitor's.
-    screen.dpi = 420 * canvas.scaleFactor;
+    screen.dpi = 420 * world_->Service<UiCanvas>().ScaleFactor();
     fontPixels_ = FontPixels(pixels.y);
     if (!atlas_) {
         BakeFont(std::min(fontPixels_, kFirstFramePixels));

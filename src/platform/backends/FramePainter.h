@@ -15,8 +15,8 @@ namespace octo {
 class World;
 
 // Draws a world's frames into the current GL ES context, as every back end with a screen does: it
-// tells the world the screen's size in pixels, lays the interface out for it, and bakes the font
-// again when text would blur at the new size (after a first frame with a small, quickly baked font).
+// tells the world the screen's size in pixels, which the interface and the camera follow, and bakes the
+// font again when text would blur at the new size (after a first frame with a small, quickly baked font).
 class FramePainter {
 public:
     // The GL ES context must be current. Throws std::runtime_error when the driver refuses a shader.

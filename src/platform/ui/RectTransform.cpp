@@ -8,7 +8,7 @@ namespace octo {
 
 Rect RectTransform::ScreenRect() const {
     const UiCanvas& canvas = GetWorld().Service<UiCanvas>();
-    return PixelRect(canvas.ScreenSize(), canvas.scaleFactor);
+    return PixelRect(canvas.ScreenSize(), canvas.ScaleFactor());
 }
 
 Rect RectTransform::PixelRect(Vector2 screenPixels, float pixelsPerUnit) const {

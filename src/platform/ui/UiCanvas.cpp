@@ -17,9 +17,9 @@ bool UiCanvas::DrawnOver(const RectTransform& above, const RectTransform& below)
 
 UiCanvas::UiCanvas(World& world) : screen_(&world.Service<Screen>()) {}
 
-void UiCanvas::FitToScreen() {
+float UiCanvas::ScaleFactor() const {
     const Vector2 fit = ScreenSize() / kReferenceSize;
-    scaleFactor = std::min(fit.x, fit.y);
+    return std::min(fit.x, fit.y);
 }
 
 Vector2 UiCanvas::ScreenSize() const {
@@ -31,7 +31,7 @@ RectTransform* UiCanvas::Raycast(Vector2 pixel) const {
     for (RectTransform* rect : rects_) {
         if (rect->raycastTarget && !rect->Object().IsDestroyed() &&
             (top == nullptr || DrawnOver(*rect, *top)) &&
-            rect->PixelRect(ScreenSize(), scaleFactor).Contains(pixel)) {
+            rect->PixelRect(ScreenSize(), ScaleFactor()).Contains(pixel)) {
             top = rect;
         }
     }

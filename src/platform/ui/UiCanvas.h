@@ -22,11 +22,9 @@ public:
     // The screen the interface is laid out for: on any other, the layout scales to fit it whole.
     static constexpr Vector2 kReferenceSize{1080, 1920};
 
-    // Screen pixels per interface unit, so that one layout fits screens of any density.
-    float scaleFactor = 1;
-
-    // Sets the scale so that the reference screen fits the screen as it is now.
-    void FitToScreen();
+    // Screen pixels per interface unit, so that one layout fits screens of any density: the reference
+    // screen fitted whole into the screen as it is now, so the layout follows every resize and turn.
+    float ScaleFactor() const;
 
     // The screen's size in pixels, as the back end last set it.
     Vector2 ScreenSize() const;

@@ -12,6 +12,7 @@
 #include "platform/ads/LocalAdNetwork.h"
 #include "platform/input/BoxCollider.h"
 #include "platform/input/Input.h"
+#include "platform/render/Screen.h"
 #include "platform/render/TestCamera.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiButton.h"
@@ -200,6 +201,25 @@ TEST_F(AdNetworkCoverTest, TheCoverIsDrawnAsItsPromotionAboveEverything) {
     const RectTransform& rect = *cover->GetComponent<RectTransform>();
     EXPECT_EQ(rect.ScreenRect(), (Rect{{0, 0}, {1080, 1920}}));
     EXPECT_EQ(rect.sortOrder, AdCover::kSortOrder);
+}
+
+// A phone turned while the ad shows: from the next frame the cover spans the turned screen, with its
+// close control in the corner.
+TEST_F(AdNetworkCoverTest, TheCoverSpansTheScreenAfterThePhoneIsTurned) {
+    LoadedInterstitial()->Show();
+    t.Frames(1);
+    Screen& screen = t.world.Service<Screen>();
+    screen.width = 1920;
+    screen.height = 1080;
+    t.Frames(1);
+    const Rect cover = t.world.Find(AdCover::kName)->GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_NEAR(cover.min.x, 0, 0.01f);
+    EXPECT_NEAR(cover.min.y, 0, 0.01f);
+    EXPECT_NEAR(cover.max.x, 1920, 0.01f);
+    EXPECT_NEAR(cover.max.y, 1080, 0.01f);
+    const Rect close = t.world.Find(AdCover::kCloseName)->GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_GT(close.min.x, 1920 * 0.9f);
+    EXPECT_GT(close.min.y, 1080 * 0.8f);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/render/Screen.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiCanvas.h"
 #include "support/TestWorld.h"
@@ -118,7 +119,10 @@ TEST_F(Raycasts, PassOverWhatIsNoTargetOrIsSwitchedOff) {
 
 TEST_F(Raycasts, UseTheCanvasScale) {
     RectTransform& rect = Target("rect", {0, 0}, {100, 100});
-    canvas.scaleFactor = 2;
+    // Twice the reference screen each way.
+    Screen& screen = t.world.Service<Screen>();
+    screen.width = 2160;
+    screen.height = 3840;
     EXPECT_EQ(rect.ScreenRect(), (Rect{{0, 0}, {200, 200}}));
     EXPECT_EQ(canvas.Raycast({150, 150}), &rect);
     EXPECT_EQ(canvas.Raycast({210, 50}), nullptr);
