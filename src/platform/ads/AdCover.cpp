@@ -70,7 +70,7 @@ AdCover& AdCover::Make(World& world, const HousePromotion& promotion, std::funct
     return cover;
 }
 
-void AdCover::Update() {
+void AdCover::FitToScreen() {
     Object().GetComponent<RectTransform>()->size = ScreenUnits(GetWorld().Service<UiCanvas>());
 }
 

@@ -28,7 +28,8 @@ public:
     static AdCover& Make(World& world, const HousePromotion& promotion, std::function<void()> onClose);
 
     // A window resized or a phone turned while the ad shows: the cover still spans the whole screen.
-    void Update() override;
+    // The network fits it each frame, since the game beneath, and its updates, hold still meanwhile.
+    void FitToScreen();
     void OnDestroy() override;
 };
 

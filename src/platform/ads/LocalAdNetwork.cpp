@@ -156,6 +156,9 @@ void LocalAdNetwork::BeginFrame() {
         OpenRequested(now);
     }
     DeliverDue(now);
+    if (showing_ && showing_->cover != nullptr) {
+        showing_->cover->FitToScreen();
+    }
     if (closed) {
         world_->SetFocus(true);
     }
