@@ -13,6 +13,7 @@
 #include "platform/backends/desktop/DesktopWindow.h"
 #include "platform/core/Content.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/system/AddressOpener.h"
 #include "scenes/GameContent.h"
 
 namespace {
@@ -81,6 +82,9 @@ int RunWindowed(const octo::Options& options, octo::GameContent& content) {
     if (auto output = octo::OpenAlOutput::Open()) {
         session->world.Service<octo::AudioMixer>().SetOutput(std::move(output));
     }
+    // A window has someone at it to read the privacy and store pages, so they open in the system's
+    // browser or store; headless, they are only recorded.
+    session->world.Service<octo::AddressOpener>().SetLaunching(true);
     octo::DesktopBackend desktop(session->world, *window, OCTO_FONT_FILE);
     const bool unattended = options.script || options.frames || options.autoplay || options.screenshot;
     if (unattended) {

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -23,6 +25,7 @@
 #include "platform/audio/AudioTestKit.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
+#include "platform/system/AddressOpener.h"
 #include "support/GameWorld.h"
 
 namespace octo::test {
@@ -56,12 +59,26 @@ GameRun Capture(const std::string& command) {
 
 // The program with an offscreen window and a sound device that plays into nothing, so that it needs
 // neither a display nor a sound card. The GL driver's own allocations are not the game's to free.
-GameRun RunGame(const std::filesystem::path& directory, const std::string& arguments) {
+// The environment, as `VAR=value ...`, comes before the program's own.
+GameRun RunGame(const std::filesystem::path& directory, const std::string& arguments,
+                const std::string& environment = "") {
     const std::string command =
-        "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 '" +
+        environment + " SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 '" +
         std::string(OCTO_GAME_BINARY) + "' --seed 4 --size " + std::to_string(kWidth) + "x" +
         std::to_string(kHeight) + " --data-dir '" + directory.string() + "' " + arguments + " 2>/dev/null";
     return Capture(command);
+}
+
+bool WriteText(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream out(file);
+    out << text;
+    return static_cast<bool>(out);
+}
+
+// The file's text; empty when there is no such file.
+std::string ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 struct Image {
@@ -127,10 +144,7 @@ protected:
 };
 
 TEST_F(WindowedGameTest, TheTutorialBoardShowsEachCubeInItsColourAndTheEmptySquaresDark) {
-    std::FILE* script = std::fopen((folder_.Path() / "tutorial.txt").c_str(), "w");
-    ASSERT_NE(script, nullptr);
-    std::fputs(kTutorial, script);
-    std::fclose(script);
+    ASSERT_TRUE(WriteText(folder_.Path() / "tutorial.txt", kTutorial));
     const std::filesystem::path picture = folder_.Path() / "tutorial.png";
     const GameRun run = RunGame(folder_.Path(), "--script '" + (folder_.Path() / "tutorial.txt").string() +
                                                     "' --screenshot '" + picture.string() + "'");
@@ -160,13 +174,71 @@ TEST_F(WindowedGameTest, TheTutorialBoardShowsEachCubeInItsColourAndTheEmptySqua
     }
 }
 
-TEST_F(WindowedGameTest, WithoutADisplayTheProgramSaysHowToPlayHeadlessAndFails) {
-    const GameRun run = Capture("SDL_VIDEODRIVER=nothing-here ASAN_OPTIONS=detect_leaks=0 '" +
-                                std::string(OCTO_GAME_BINARY) + "' --frames 1 2>&1");
-    EXPECT_GT(run.status, 0);
+struct NoDisplayCase {
+    std::string name;
+    // What `env` changes before the program starts.
+    std::string environment;
+};
+
+class WithoutADisplay : public ::testing::TestWithParam<NoDisplayCase> {
+protected:
+    TempFolder folder_;
+};
+
+// Without a window no one could play: the program must not go on drawing offscreen. The time-out only
+// ends a run that wrongly went on.
+TEST_P(WithoutADisplay, TheProgramSaysHowToPlayHeadlessAndExitsWithFour) {
+    const GameRun run =
+        Capture("env " + GetParam().environment +
+                " ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 timeout -k 5 30 '" +
+                std::string(OCTO_GAME_BINARY) + "' --data-dir '" + folder_.Path().string() + "' 2>&1");
+    EXPECT_EQ(run.status, 4) << run.out;
+    EXPECT_NE(run.out.find("no display"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("--headless"), std::string::npos) << run.out;
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << "one clear line: " << run.out;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WithoutADisplay,
+    ::testing::Values(NoDisplayCase{"AnUnknownDriver", "SDL_VIDEODRIVER=nothing-here"},
+                      NoDisplayCase{"NothingSet", "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER"},
+                      NoDisplayCase{"DisplaysEmpty", "-u SDL_VIDEODRIVER DISPLAY= WAYLAND_DISPLAY="}),
+    CaseName());
+
+struct OpenerCase {
+    std::string name;
+    std::string arguments;
+    bool opens;
+};
+
+class ThePrivacyControl : public ::testing::TestWithParam<OpenerCase> {
+protected:
+    TempFolder folder_;
+};
+
+// The system's opener, found on the path, is a stand-in that writes the arguments it was given to a file,
+// one a line. It holds the program's output open until it ends, so the run's output ends after it.
+TEST_P(ThePrivacyControl, OpensThePageThroughTheSystemOpenerOnlyInTheWindow) {
+    const std::filesystem::path opened = folder_.Path() / "opened";
+    const std::filesystem::path opener = folder_.Path() / "bin" / AddressOpener::kSystemOpener;
+    std::filesystem::create_directories(opener.parent_path());
+    ASSERT_TRUE(WriteText(opener, "#!/bin/sh\nprintf '%s\\n' \"$@\" >'" + opened.string() + "'\n"));
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    const std::filesystem::path script = folder_.Path() / "privacy.txt";
+    ASSERT_TRUE(WriteText(script, "wait 5\ntap policy button\nwait 1\n"));
+
+    const GameRun run = RunGame(folder_.Path(), GetParam().arguments + " --script '" + script.string() + "'",
+                                "PATH='" + opener.parent_path().string() + "':\"$PATH\"");
+    ASSERT_EQ(run.status, 0) << run.out;
+    const std::string address =
+        GameContent::Load(OCTO_ASSETS_DIR, OCTO_STREAMING_ASSETS_DIR).settings.privacyPolicy;
+    EXPECT_EQ(ReadText(opened), GetParam().opens ? address + "\n" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ThePrivacyControl,
+                         ::testing::Values(OpenerCase{"InTheWindow", "", true},
+                                           OpenerCase{"Headless", "--headless", false}),
+                         CaseName());
 
 }  // namespace
 }  // namespace octo::test

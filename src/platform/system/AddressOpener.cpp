@@ -108,7 +108,12 @@ bool AddressOpener::Launch(const std::vector<std::string>& arguments) {
 
 #endif
 
-// The opener hands the address on and ends; its exit is collected so that it leaves no zombie.
+// The opener hands the address on and ends; its exit is collected without waiting, every frame, so that
+// it leaves no zombie behind.
+void AddressOpener::EndFrame() {
+    ReapEnded();
+}
+
 void AddressOpener::ReapEnded() {
     std::erase_if(running_, [](pid_t child) { return waitpid(child, nullptr, WNOHANG) != 0; });
 }

@@ -37,6 +37,7 @@ public:
     void SetOpener(std::vector<std::string> opener) { opener_ = std::move(opener); }
     // Blocks until every opener started so far has ended; for tests and tools, never for frames.
     void WaitForOpeners();
+    void EndFrame() override;
 
     static bool IsAllowed(std::string_view address);
     static std::vector<std::string> ArgumentVector(const std::vector<std::string>& opener,

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <filesystem>
 #include <string>
@@ -36,6 +37,19 @@ TEST_P(AddressOpenerRefuses, AnAddressOfAnotherKindWithALogLine) {
     EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
     EXPECT_THAT(log.Lines()[0].text, ::testing::HasSubstr("refused to open"));
     EXPECT_EQ(log.Lines()[0].text.find('\n'), std::string::npos) << "the log line stays one line";
+}
+
+// Where the game launches its opener, a refused address starts nothing: an opener that would make a file
+// in an empty folder leaves it empty.
+TEST_P(AddressOpenerRefuses, AnAddressOfAnotherKindWithoutStartingTheOpener) {
+    test::TempFolder folder;
+    test::TestWorld t;
+    AddressOpener& opener = t.world.Service<AddressOpener>();
+    opener.SetLaunching(true);
+    opener.SetOpener({"env", "-C", folder.Path().string(), "touch", "--", "started"});
+    EXPECT_FALSE(opener.Open(GetParam().address));
+    opener.WaitForOpeners();
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AddressOpenerRefuses,
@@ -86,6 +100,21 @@ TEST(AddressOpener, LaunchingHandsTheAddressOnWithoutAShell) {
     }
     EXPECT_THAT(made, ElementsAre(address));
     EXPECT_THAT(opener.Recorded(), IsEmpty());
+}
+
+// The opener ends once it has handed the address on; the game collects it a frame later rather than
+// keeping a finished process about until the next address or the end of the game.
+TEST(AddressOpener, AnOpenerThatHasEndedIsCollectedByTheNextFrame) {
+    test::TestWorld t;
+    AddressOpener& opener = t.world.Service<AddressOpener>();
+    opener.SetLaunching(true);
+    opener.SetOpener({"true"});
+    ASSERT_TRUE(opener.Open("https://octoblock.example/"));
+    siginfo_t ended{};
+    // Waits for it to end and leaves it to be collected.
+    ASSERT_EQ(waitid(P_ALL, 0, &ended, WEXITED | WNOWAIT), 0);
+    t.Frames(1);
+    EXPECT_EQ(waitpid(ended.si_pid, nullptr, WNOHANG), -1) << "the ended opener was not collected";
 }
 
 TEST(AddressOpener, AnOpenerThatCannotStartIsReported) {

@@ -1,11 +1,27 @@
 #include "platform/backends/desktop/DesktopWindow.h"
 
+#include <cstdlib>
+
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 
 namespace octo {
+namespace {
+
+bool IsSet(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != '\0';
+}
+
+}  // namespace
 
 std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowSettings& settings, std::string& error) {
+    // With no display SDL falls back to drawing offscreen, and the game would play on unseen at full
+    // speed; a driver asked for by name (offscreen for screenshots and tests) is the caller's choice.
+    if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY") && !IsSet("SDL_VIDEODRIVER")) {
+        error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return nullptr;
+    }
     // Fingers are touches of their own: the mouse events SDL would make from them would press twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
