@@ -5,12 +5,39 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/system/AddressOpener.h"
+#include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "presentation/UIController.h"
 
 namespace octo {
+namespace {
+
+// Every control on the card, wherever it sits on it.
+void EnableControls(const SceneObject& object, bool enabled) {
+    if (auto* button = object.GetComponent<UiButton>()) {
+        button->SetEnabled(enabled);
+    }
+    for (const SceneObject* child : object.Children()) {
+        EnableControls(*child, enabled);
+    }
+}
+
+}  // namespace
 
 bool RateUs::isCick = false;
+
+// A rating of one or two stars leaves the player unrated, so the card may come again in the same run.
+void RateUs::Open() {
+    isOpen_ = true;
+    EnableControls(Object(), true);
+    UpdateStarColor(0);
+    if (stars != nullptr) {
+        stars->SetActive(true);
+    }
+    if (thanks != nullptr) {
+        thanks->SetActive(false);
+    }
+}
 
 void RateUs::StarClick(int index) {
     UpdateStarColor(index);
@@ -51,6 +78,11 @@ void RateUs::ShowThanks() {
 
 // Closing without a rating of three stars or more is the refusal that analytics hears of.
 void RateUs::Close() {
+    if (!isOpen_) {
+        return;
+    }
+    isOpen_ = false;
+    EnableControls(Object(), false);
     if (UIController::ui != nullptr) {
         UIController::ui->HideRatePopup();
     }

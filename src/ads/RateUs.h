@@ -31,11 +31,18 @@ public:
 
     void OnDestroy() override { isCick = false; }
 
+    // Run as the popup begins to show: each showing starts with the star panel, every star unlit, and
+    // the card's controls taking taps.
+    void Open();
     void StarClick(int index);
     void UpdateStarColor(int index);
     void Rate(int Stars);
     void ShowThanks();
+    // Once per showing: a closed card takes no taps while it leaves, and a second close does nothing.
     void Close();
+
+private:
+    bool isOpen_ = false;
 };
 
 }  // namespace octo

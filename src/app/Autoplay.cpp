@@ -49,6 +49,12 @@ bool PlayButtonShown() {
     return button.Object().ActiveInHierarchy() && button.isReady();
 }
 
+// The card takes every touch while it is up, from its slide in to the end of its slide out.
+bool RateCardUp() {
+    return UIController::ui != nullptr &&
+           UIController::ui->UIObjects[UIController::kRatePopup]->Object().ActiveInHierarchy();
+}
+
 bool CanPickOrLost() {
     return CanPick() || Lost();
 }
@@ -144,6 +150,9 @@ Autoplay::Status Autoplay::StepFrame() {
 bool Autoplay::Advance() {
     switch (step_) {
         case Step::WaitForTurn:
+            if (RateCardUp()) {
+                return DeclineRating();
+            }
             if (!CanPickOrLost()) {
                 return KeepWaiting();
             }
@@ -182,6 +191,10 @@ bool Autoplay::Advance() {
             return false;
         case Step::StartNextGame:
             return TapToStart();
+        case Step::ReleaseClose:
+            touch_.Release();
+            step_ = Step::WaitForTurn;
+            return true;
         case Step::ReleaseTap:
             touch_.Release();
             step_ = Step::AfterTap;
@@ -228,6 +241,18 @@ void Autoplay::EndGame() {
     const double seconds = static_cast<double>(session_->world.FrameCount() - gameFirstFrame_) / 60.0;
     *out_ << "game " << game_ << ": score " << GameController::controller->Score << ", pieces " << pieces_
           << ", lines " << lines_ << ", seconds " << static_cast<int>(seconds) << '\n';
+}
+
+// The rate card asks at the start of some games: the bot closes it once it is in, as a player in a
+// hurry would, and waits while it slides.
+bool Autoplay::DeclineRating() {
+    const std::optional<Vector2> close = touch_.TapPixel("rate close");
+    if (!close || !UIController::ui->UIObjects[UIController::kRatePopup]->isReady()) {
+        return KeepWaiting();
+    }
+    touch_.Press(*close);
+    step_ = Step::ReleaseClose;
+    return true;
 }
 
 // A full-screen ad may cover the panel before or after the play control is tapped: the bot closes an

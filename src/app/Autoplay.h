@@ -12,7 +12,8 @@ class Session;
 
 // A bot that plays through the same touch path as a finger: it places a piece that fits, preferring
 // placements that clear the most lines, and after a game over waits for the panel and taps its play
-// control, closing any interstitial that covers it. Prints one line per game and a summary.
+// control, closing any interstitial that covers it; it closes the rate card whenever that asks.
+// Prints one line per game and a summary.
 //
 // Between two frames it does what it would do before the next one and returns, so that whoever owns
 // the frame loop can drive it: a browser, which calls us once per animation frame, or Play's loop.
@@ -47,6 +48,7 @@ private:
         WaitForTurn,
         Drag,
         Release,
+        ReleaseClose,
         WaitForPanel,
         StartNextGame,
         ReleaseTap,
@@ -64,6 +66,7 @@ private:
     bool Stop(Status status);
     void BeginGame();
     void EndGame();
+    bool DeclineRating();
     bool TapToStart();
     void PrintSummary() const;
 

@@ -142,7 +142,8 @@ void UIController::ShowRootDeco() {
 void UIController::HideRootDeco() {
     At(kRootDeco).Hide();
 }
-void UIController::ShowRatePopup(bool /*isClick*/) {
+void UIController::ShowRatePopup(bool isClick) {
+    ratePopupShowing.Invoke(isClick);
     At(kRatePopup).Show();
 }
 void UIController::HideRatePopup() {

@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/routine/Routine.h"
+#include "platform/ui/EventList.h"
 
 namespace octo {
 
@@ -40,6 +41,9 @@ public:
     UIScene uIScene = UIScene::None;
     Text3D* scoreText = nullptr;
     Text3D* highScoreText = nullptr;
+    // Told, just before the rate-us popup shows, whether the player asked for it (true) or the game
+    // did: the popup reports who opened it when it logs its rating.
+    EventList<bool> ratePopupShowing;
 
     void Awake() override { ui = this; }
     void Start() override { ResetUI(); }

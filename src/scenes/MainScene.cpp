@@ -1,4 +1,5 @@
 #include <array>
+#include <cassert>
 #include <string>
 
 #include "ads/GAdsManager.h"
@@ -46,6 +47,10 @@
 namespace octo {
 namespace {
 
+// World units: more than the camera's view at any depth the scene uses, on any screen, even from an
+// element sliding in or out.
+constexpr float kFarBeyondTheView = 1000;
+
 constexpr std::array<const char*, 8> kColorNames = {"Red",    "Yellow",    "Blue", "Green",
                                                     "Purple", "LightBlue", "Pink", "Gray"};
 
@@ -57,6 +62,7 @@ struct MainScene {
     BlockSpawner* spawner = nullptr;
     GameController* game = nullptr;
     UIController* ui = nullptr;
+    AudioManager* audio = nullptr;
     std::array<UIObject*, SceneContent::kScreenCount> screens{};
 };
 
@@ -211,10 +217,19 @@ RectTransform& AddRect(SceneObject& object, Vector2 place, Vector2 size) {
     return rect;
 }
 
+// Every control of the game, on the screen or in the world, clicks as the player uses it.
+void AddClickSound(const MainScene& s, EventList<>& clicks) {
+    assert(s.audio != nullptr && "the audio manager is built before the controls");
+    clicks.AddSceneListener([audio = s.audio] { audio->ButtonClick(); });
+}
+
 // A control on a screen element that runs the given step when it is tapped.
-void AddButton(SceneObject& object, Vector2 place, Vector2 size, std::function<void()> onClick) {
+void AddButton(const MainScene& s, SceneObject& object, Vector2 place, Vector2 size,
+               std::function<void()> onClick) {
     AddRect(object, place, size);
-    object.AddComponent<UiButton>().onClick.AddSceneListener(std::move(onClick));
+    UiButton& button = object.AddComponent<UiButton>();
+    AddClickSound(s, button.onClick);
+    button.onClick.AddSceneListener(std::move(onClick));
 }
 
 // A rectangle for reading only: taps go through it.
@@ -265,12 +280,15 @@ void BuildScreens(MainScene& s) {
     s.ui->scoreText = &AddText(Child(s.world, "score", gameplay, {0, 13.45f, 0}), font, 10, layout.text);
     GameController* game = s.game;
     SceneObject& restart = Child(s.world, "restart button", gameplay, {3.4f, 0, 0});
-    AddButton(restart, {0.72f, 0.955f}, {150, 110}, [game] { game->Restart(); });
+    AddButton(s, restart, {0.72f, 0.955f}, {150, 110}, [game] { game->Restart(); });
     AddFace(restart, layout.control, "Restart", layout.text);
+    SceneObject& policy = Child(s.world, "policy button", gameplay, {-3.4f, 0, 0});
+    AddButton(s, policy, {0.28f, 0.955f}, {150, 110}, [game] { game->Policy(); });
+    AddFace(policy, layout.control, "Privacy", layout.text);
     // The play button belongs to the game-over panel: it goes when the panel goes.
     SceneObject& play = s.screens[UIController::kPlayButton]->Object();
     play.SetParent(&s.screens[UIController::kGameOverPanel]->Object(), false);
-    AddButton(play, {0.5f, 0.3f}, {420, 150}, [game] { game->GameStart(); });
+    AddButton(s, play, {0.5f, 0.3f}, {420, 150}, [game] { game->GameStart(); });
     AddFace(play, layout.button, "Play", layout.text);
 
     UIObject& panel = *s.screens[UIController::kGameOverPanel];
@@ -303,19 +321,20 @@ void BuildGame(MainScene& s) {
 }
 
 void BuildAudio(MainScene& s) {
-    SceneObject& audio = s.world.CreateObject("Audio");
-    audio.AddComponent<AudioManager>().Clips = s.content.clips;
+    s.audio = &s.world.CreateObject("Audio").AddComponent<AudioManager>();
+    s.audio->Clips = s.content.clips;
 }
 
-// An in-world push button with its On and Off faces; its clicks run `onClick`.
-// An in-world push button with its On and Off faces under a caption; its clicks run `onClick`.
-ButtonGameObject& AddPushButton(World& world, SceneObject& object, const char* caption, const Material* face,
-                                const Material* unlit) {
+// An in-world push button with its On and Off faces under a caption.
+ButtonGameObject& AddPushButton(const MainScene& s, SceneObject& object, const char* caption,
+                                const Material* face, const Material* unlit) {
+    World& world = s.world;
     BoxCollider& box = object.AddComponent<BoxCollider>();
     box.size = {1.1f, 1.1f, 0.4f};
     ButtonGameObject& button = object.AddComponent<ButtonGameObject>();
     button.Box = &box;
     button.fadeObject = &object;
+    AddClickSound(s, button.OnClick);
     for (const char* name : {"On", "Off"}) {
         const bool on = std::string_view(name) == "On";
         SceneObject& side = Child(world, name, object);
@@ -336,7 +355,7 @@ void BuildToggles(MainScene& s) {
     const Material* unlit = Flat(world, "toggle off", s.content.scene.panel);
 
     SceneObject& soundObject = Child(world, "sound button", s.screens[UIController::kTopElement3]->Object());
-    ButtonGameObject& soundPush = AddPushButton(world, soundObject, "Sound", face, unlit);
+    ButtonGameObject& soundPush = AddPushButton(s, soundObject, "Sound", face, unlit);
     SoundButton& sound = soundObject.AddComponent<SoundButton>();
     sound.On = soundObject.FindChild("On");
     sound.Off = soundObject.FindChild("Off");
@@ -344,7 +363,7 @@ void BuildToggles(MainScene& s) {
     soundPush.OnClick.AddSceneListener([&sound] { sound.Refresh(); });
 
     SceneObject& lightObject = Child(world, "light button", s.screens[UIController::kTopElement4]->Object());
-    ButtonGameObject& lightPush = AddPushButton(world, lightObject, "Light", face, unlit);
+    ButtonGameObject& lightPush = AddPushButton(s, lightObject, "Light", face, unlit);
     LightButton& light = lightObject.AddComponent<LightButton>();
     light.On = lightObject.FindChild("On");
     light.Off = lightObject.FindChild("Off");
@@ -383,14 +402,22 @@ void BuildAds(MainScene& s) {
     ApplySettings(manager, s.content.settings);
 }
 
-// The rate-us popup at place 8: five stars, a thank-you panel and a close control; and the
-// privacy-policy control on the gameplay screen.
+// The rate-us popup at place 8: five stars, a thank-you panel and a close control. Made after every
+// other control of the screen, so that it is drawn over them.
 void BuildRatePopup(MainScene& s) {
     World& world = s.world;
     SceneObject& popup = s.screens[UIController::kRatePopup]->Object();
     RateUs& rate = popup.AddComponent<RateUs>();
     const SceneContent& layout = s.content.scene;
-    // The card the popup's controls sit on: made first, so that it is drawn beneath them.
+    s.ui->ratePopupShowing.AddSceneListener([](bool isClick) { RateUs::isCick = isClick; });
+    s.screens[UIController::kRatePopup]->OnStart.AddSceneListener([&rate] { rate.Open(); });
+    // While the card is up nothing beneath it takes a touch: the rectangle catches the taps that miss
+    // the card's controls, and the box, in front of the whole scene, the presses meant for the tray's
+    // pieces and the in-world toggles.
+    SceneObject& backdrop = Child(world, "rate backdrop", popup);
+    AddRect(backdrop, {0.5f, 0.5f}, UiCanvas::kReferenceSize);
+    backdrop.AddComponent<BoxCollider>().size = {kFarBeyondTheView, kFarBeyondTheView, 0.1f};
+    // The card the popup's controls sit on: made before them, so that it is drawn beneath them.
     SceneObject& card = Child(world, "rate card", popup);
     AddDecoration(card, {0.5f, 0.55f}, {820, 600});
     UiImage& cardImage = card.AddComponent<UiImage>();
@@ -404,7 +431,7 @@ void BuildRatePopup(MainScene& s) {
     rate.stars = &stars;
     for (int i = 1; i <= RateUs::kStarCount; ++i) {
         SceneObject& star = Child(world, "star " + std::to_string(i), stars);
-        AddButton(star, {0.22f + 0.14f * static_cast<float>(i - 1), 0.53f}, {140, 140},
+        AddButton(s, star, {0.22f + 0.14f * static_cast<float>(i - 1), 0.53f}, {140, 140},
                   [&rate, i] { rate.StarClick(i); });
         UiImage& image = star.AddComponent<UiImage>();
         image.shape = ImageShape::Star;
@@ -418,15 +445,8 @@ void BuildRatePopup(MainScene& s) {
     thanks.SetActive(false);
     rate.thanks = &thanks;
     SceneObject& close = Child(world, "rate close", popup);
-    AddButton(close, {0.82f, 0.675f}, {100, 100}, [&rate] { rate.Close(); });
+    AddButton(s, close, {0.82f, 0.675f}, {100, 100}, [&rate] { rate.Close(); });
     AddFace(close, layout.control, "X", layout.text);
-    rate.UpdateStarColor(0);
-
-    GameController* game = s.game;
-    SceneObject& policy =
-        Child(world, "policy button", s.screens[UIController::kGameplayPanel]->Object(), {-3.4f, 0, 0});
-    AddButton(policy, {0.28f, 0.955f}, {150, 110}, [game] { game->Policy(); });
-    AddFace(policy, layout.control, "Privacy", layout.text);
 }
 
 // What the tray, the board and the game tell the components above them.
@@ -494,8 +514,9 @@ void BuildMainScene(World& world, GameContent& content) {
     BuildTray(s);
     BuildEffects(s);
     BuildGame(s);
-    BuildScreens(s);
+    // Before the screens and the toggles, whose controls click through it.
     BuildAudio(s);
+    BuildScreens(s);
     BuildToggles(s);
     BuildAds(s);
     BuildRatePopup(s);

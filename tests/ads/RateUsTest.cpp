@@ -47,6 +47,7 @@ struct RateUsTest : ::testing::Test {
         popup = &ui->UIObjects[UIController::kRatePopup]->Object();
         popup->AddComponent<RectTransform>().size = {1080, 1920};
         rate = &popup->AddComponent<RateUs>();
+        ui->UIObjects[UIController::kRatePopup]->OnStart.AddSceneListener([this] { rate->Open(); });
         BuildStars();
         rate->thanks = &t.world.CreateObject("thanks", popup);
         rate->thanks->SetActive(false);

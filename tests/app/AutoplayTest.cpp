@@ -1,11 +1,13 @@
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
 #include "app/Autoplay.h"
 #include "platform/ads/LocalAdNetwork.h"
+#include "platform/analytics/Analytics.h"
 #include "support/GameWorld.h"
 
 namespace octo {
@@ -20,10 +22,21 @@ struct Played {
     std::string text;
     std::int64_t frames = 0;
     int interstitials = 0;
+    // "Rate" events: the rate card's refusals.
+    int ratings = 0;
 };
 
-Played Games(std::uint64_t seed, int games, Loop loop = Loop::Play) {
-    test::GameWorld w(seed, "{}");
+int RateEvents(World& world) {
+    const auto& log = static_cast<const MemoryAnalyticsLog&>(world.Service<Analytics>().Destination());
+    int found = 0;
+    for (const AnalyticsRecord& record : log.Records()) {
+        found += record.kind == AnalyticsRecord::Kind::Event && record.name == "Rate" ? 1 : 0;
+    }
+    return found;
+}
+
+Played Games(std::uint64_t seed, int games, Loop loop = Loop::Play, std::string storedText = "{}") {
+    test::GameWorld w(seed, std::move(storedText));
     w.session.Start();
     w.Seconds(5);
     std::ostringstream out;
@@ -40,7 +53,8 @@ Played Games(std::uint64_t seed, int games, Loop loop = Loop::Play) {
     }
     const std::string text = out.str();
     return {text.substr(0, text.rfind(" in ")), w.session.world.FrameCount(),
-            w.session.world.Service<LocalAdNetwork>().Report().interstitialsShown};
+            w.session.world.Service<LocalAdNetwork>().Report().interstitialsShown,
+            RateEvents(w.session.world)};
 }
 
 TEST(Autoplay, TheSameSeedPlaysTheSameGames) {
@@ -59,6 +73,15 @@ TEST(Autoplay, PlaysEveryGameThroughTheInterstitials) {
     EXPECT_GE(played.interstitials, 1);
     EXPECT_EQ(played.text.find("pieces 0,"), std::string::npos) << played.text;
     EXPECT_NE(played.text.find("game 5: score "), std::string::npos) << played.text;
+}
+
+// After more than five lost games the rate card asks at the start of every game: the bot closes it, as
+// the card takes the touches meant for the tray while it is up.
+TEST(Autoplay, ClosesTheRateCardAndPlaysEveryGame) {
+    const Played played = Games(1, 3, Loop::Play, R"({"ints":{"lose-count-":6}})");
+    EXPECT_EQ(played.ratings, 3);
+    EXPECT_EQ(played.text.find("pieces 0,"), std::string::npos) << played.text;
+    EXPECT_NE(played.text.find("game 3: score "), std::string::npos) << played.text;
 }
 
 // In a browser the bot cannot run frames: it is called before each one. It must touch on the same
