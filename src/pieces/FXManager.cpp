@@ -17,7 +17,8 @@ struct Praise {
 
 constexpr Praise kCool{"Cool!", {0, 0.9921569f, 0.9184791f, 1}};
 constexpr Praise kGreat{"Great!", {1, 0.6698078f, 0, 1}};
-constexpr Praise kExcellent{"Excellent!", {1, 0, 0.203f, 1}};
+// A red light enough to read over the board's squares.
+constexpr Praise kExcellent{"Excellent!", {1, 0.35f, 0.48f, 1}};
 constexpr Vector3 kToastPosition{0, 2.28f, -2};
 constexpr float kToastGap = 0.5f;
 // Half a clock tick: less than any frame can last, more than the rounding of summed frame times.
@@ -104,10 +105,10 @@ void FXManager::MatchHighlight(MatchResult& result, int value) {
     const BoardController& board = *BoardController::board;
     const float boardY = board.boardParent->Position().y;
     if (result.result == Result::Row) {
-        highlight->SetPosition({0, board.GetCellPosition({0, value}).y + boardY, -1});
+        highlight->SetPosition({0, board.GetCellPosition({0, value}).y + boardY, kHighlightZ});
         highlight->SetLocalEulerAngles({0, 0, 0});
     } else {
-        highlight->SetPosition({board.GetCellPosition({value, 0}).x, boardY, -1});
+        highlight->SetPosition({board.GetCellPosition({value, 0}).x, boardY, kHighlightZ});
         highlight->SetLocalEulerAngles({0, 0, 90});
     }
     highlight->SetActive(true);

@@ -23,6 +23,8 @@ class Toast;
 class FXManager : public Component {
 public:
     static FXManager* manager;
+    // How far along the camera's axis a line highlight's object is placed, in world units.
+    static constexpr float kHighlightZ = -1;
 
     ObjectTemplate roundPrefab;
     ObjectTemplate toastPrefab;

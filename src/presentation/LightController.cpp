@@ -30,6 +30,9 @@ void LightController::Enable(PrefsStore& store, bool value) {
 void LightController::Start() {
     const bool on = Enable(GetWorld().Prefs());
     UpdateLight(GroundColor(on));
+    if (groundTextMaterial != nullptr) {
+        groundTextMaterial->color = GroundTextColor(on);
+    }
     if (Lamp != nullptr) {
         Lamp->SetActive(!on);
     }
@@ -45,16 +48,21 @@ void LightController::LightOn(bool b) {
     if (Lamp != nullptr) {
         Lamp->SetActive(!b);
     }
-    if (groundMaterial == nullptr) {
-        return;
-    }
     TweenService& tweens = GetWorld().Tweens();
-    // A quick second toggle turns the fade around from where the ground is; only its fade goes on writing.
+    // A quick second toggle turns the fades around from where they are; only its fades go on writing.
+    // Bound to the controller's object, so that they end with it.
     tweens.Cancel(fade_);
-    // Bound to the controller's object, so that the fade ends with it.
-    fade_ = tweens.Value(&Object(), groundMaterial->color, GroundColor(b), kFadeSeconds)
-                .OnUpdate([this](Color color) { UpdateLight(color); })
-                .Id();
+    tweens.Cancel(textFade_);
+    if (groundMaterial != nullptr) {
+        fade_ = tweens.Value(&Object(), groundMaterial->color, GroundColor(b), kFadeSeconds)
+                    .OnUpdate([this](Color color) { UpdateLight(color); })
+                    .Id();
+    }
+    if (groundTextMaterial != nullptr) {
+        textFade_ = tweens.Value(&Object(), groundTextMaterial->color, GroundTextColor(b), kFadeSeconds)
+                        .OnUpdate([this](Color color) { groundTextMaterial->color = color; })
+                        .Id();
+    }
 }
 
 void LightController::UpdateLight(Color color) {

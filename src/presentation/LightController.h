@@ -13,7 +13,8 @@ class SceneObject;
 struct Material;
 
 // Lights the scene as the player's setting says: a warm ground with the light on, a black ground and
-// a lamp with it off, fading between them when the setting changes.
+// a lamp with it off, fading between them when the setting changes. The texts that lie on the ground
+// fade along, dark on the bright ground and light on the black one, so that they read on either.
 class LightController : public Component {
 public:
     static constexpr std::string_view KEY_LIGHT = "light-";
@@ -27,6 +28,10 @@ public:
     Material* groundMaterial = nullptr;
     // Active exactly while the light is off.
     SceneObject* Lamp = nullptr;
+    // The font material of the texts on the ground, and its colour in either setting.
+    Material* groundTextMaterial = nullptr;
+    Color groundTextLightOn{0, 0, 0, 1};
+    Color groundTextLightOff{1, 1, 1, 1};
 
     // On unless "light-" holds a value other than 0.
     static bool Enable(const PrefsStore& store);
@@ -37,12 +42,15 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-    // The lamp at once, the ground over kFadeSeconds from whatever colour it shows now.
+    // The lamp at once, the ground and its texts over kFadeSeconds from whatever colour they show now.
     void LightOn(bool b);
     void UpdateLight(Color color);
 
 private:
+    Color GroundTextColor(bool lightOn) const { return lightOn ? groundTextLightOn : groundTextLightOff; }
+
     TweenId fade_ = 0;
+    TweenId textFade_ = 0;
 };
 
 }  // namespace octo

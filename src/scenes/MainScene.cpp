@@ -51,6 +51,12 @@ namespace {
 // element sliding in or out.
 constexpr float kFarBeyondTheView = 1000;
 
+// A cube's side: a little under a square, so that neighbouring cubes read as separate blocks.
+constexpr float kCubeSize = 0.9f;
+
+// The least contrast with what lies behind it at which a text reads with ease.
+constexpr float kReadableContrast = 4.5f;
+
 constexpr std::array<const char*, 8> kColorNames = {"Red",    "Yellow",    "Blue", "Green",
                                                     "Purple", "LightBlue", "Pink", "Gray"};
 
@@ -64,6 +70,8 @@ struct MainScene {
     UIController* ui = nullptr;
     AudioManager* audio = nullptr;
     std::array<UIObject*, SceneContent::kScreenCount> screens{};
+    // The font of the texts that lie on the ground, whose colour follows the light setting.
+    Material* groundFont = nullptr;
 };
 
 SceneObject& Child(World& world, const std::string& name, SceneObject& parent, Vector3 localPosition = {}) {
@@ -123,8 +131,7 @@ void BuildTheme(MainScene& s) {
     }
     theme.cellPrefab = ObjectTemplate("cell", [](SceneObject& object) {
         Renderer& renderer = object.AddComponent<Renderer>();
-        // A little under a square, so that neighbouring cubes read as separate blocks.
-        renderer.size = {0.9f, 0.9f, 0.9f};
+        renderer.size = {kCubeSize, kCubeSize, kCubeSize};
         object.AddComponent<Cell>().renderer = &renderer;
     });
     s.world.CreateObject("Pool").AddComponent<Pool>();
@@ -137,8 +144,11 @@ void BuildBoard(MainScene& s) {
     // The board's face lies just behind the cubes' middles: the farther behind, the more the camera's
     // perspective sets the cubes near the edges off their squares.
     SceneObject& root = Child(s.world, "Root", boardObject, layout.boardPosition + Vector3{0, 0, 0.15f});
-    // The field of squares covers the panel's inside.
-    AddShape(root, Mesh::RoundedQuad, {8.3f, 8.3f, 1}, Flat(s.world, "board", layout.panel)).fillCenter =
+    // The field of squares covers the panel's inside. The panel reaches past the squares as far as the
+    // camera's perspective sets the faces of the cubes at the board's edges out beyond them, which is
+    // farthest at the top corners, and rounds its corners outside theirs.
+    constexpr float kPanel = 8.7f;
+    AddShape(root, Mesh::RoundedQuad, {kPanel, kPanel, 1}, Flat(s.world, "board", layout.panel)).fillCenter =
         false;
     // The empty squares, so that the player sees where pieces can go: one field of their colour, parted
     // by lines of the board's, which takes far fewer triangles than a square each.
@@ -183,13 +193,18 @@ void BuildEffects(MainScene& s) {
     SceneObject& fxObject = s.world.CreateObject("FX");
     FXManager& fx = fxObject.AddComponent<FXManager>();
     const Material* highlight = Flat(s.world, "highlight", layout.highlight);
-    fx.roundPrefab = ObjectTemplate("line highlight", [highlight](SceneObject& object) {
-        AddShape(object, Mesh::Quad, Vector3::One(), highlight);
-        object.SetLocalScale({8, 1, 1});
+    // The game puts a highlight's object a unit in front of the board; its face lies just in front of
+    // the cubes' faces instead, as large as the line of eight they make: the farther in front of them
+    // it lay, the farther the camera's perspective would set it off its line and out past the frame.
+    const float faceZ = layout.boardPosition.z - kCubeSize / 2 - 0.01f - FXManager::kHighlightZ;
+    World* world = &s.world;
+    fx.roundPrefab = ObjectTemplate("line highlight", [world, highlight, faceZ](SceneObject& object) {
+        SceneObject& face = world->CreateObject("face", &object);
+        face.SetLocalPosition({0, 0, faceZ});
+        AddShape(face, Mesh::Quad, {7 + kCubeSize, kCubeSize, 1}, highlight);
     });
     fx.materialText = {&s.world.CreateMaterial("score text", layout.text),
                        &s.world.CreateMaterial("praise text", layout.text)};
-    World* world = &s.world;
     fx.toastPrefab = ObjectTemplate("toast", [world](SceneObject& object) {
         Toast& toast = object.AddComponent<Toast>();
         toast.motionParent = &world->CreateObject("motion", &object);
@@ -273,11 +288,14 @@ void BuildScreens(MainScene& s) {
         s.ui->UIObjects.push_back(&screen);
     }
     const Material* font = &s.world.CreateMaterial("font", layout.text);
+    s.groundFont = &s.world.CreateMaterial("ground font", layout.text);
     auto& top = s.screens[UIController::kTopBar]->Object();
-    AddText(Child(s.world, "best label", top, {0, 0.1f, 0}), font, 3.2f, layout.dim).text = "BEST";
-    s.ui->highScoreText = &AddText(Child(s.world, "high score", top, {0, -0.48f, 0}), font, 5, layout.text);
+    AddText(Child(s.world, "best label", top, {0, 0.1f, 0}), s.groundFont, 3.2f, layout.dim).text = "BEST";
+    s.ui->highScoreText =
+        &AddText(Child(s.world, "high score", top, {0, -0.48f, 0}), s.groundFont, 5, layout.text);
     auto& gameplay = s.screens[UIController::kGameplayPanel]->Object();
-    s.ui->scoreText = &AddText(Child(s.world, "score", gameplay, {0, 13.45f, 0}), font, 10, layout.text);
+    s.ui->scoreText =
+        &AddText(Child(s.world, "score", gameplay, {0, 13.45f, 0}), s.groundFont, 10, layout.text);
     GameController* game = s.game;
     SceneObject& restart = Child(s.world, "restart button", gameplay, {3.4f, 0, 0});
     AddButton(s, restart, {0.72f, 0.955f}, {150, 110}, [game] { game->Restart(); });
@@ -325,7 +343,7 @@ void BuildAudio(MainScene& s) {
     s.audio->Clips = s.content.clips;
 }
 
-// An in-world push button with its On and Off faces under a caption.
+// An in-world push button with its On and Off faces over a caption on the ground.
 ButtonGameObject& AddPushButton(const MainScene& s, SceneObject& object, const char* caption,
                                 const Material* face, const Material* unlit) {
     World& world = s.world;
@@ -343,7 +361,8 @@ ButtonGameObject& AddPushButton(const MainScene& s, SceneObject& object, const c
                 on ? Color{0.1f, 0.1f, 0.16f, 1} : Color{1, 1, 1, 0.7f})
             .text = on ? "ON" : "OFF";
     }
-    AddText(Child(world, "caption", object, {0, -0.8f, 0}), nullptr, 2.8f, {1, 1, 1, 0.85f}).text = caption;
+    AddText(Child(world, "caption", object, {0, -0.8f, 0}), s.groundFont, 2.8f, {1, 1, 1, 0.85f}).text =
+        caption;
     return button;
 }
 
@@ -380,6 +399,9 @@ void BuildToggles(MainScene& s) {
     SceneObject& lightObjectRoot = world.CreateObject("Light");
     LightController& controller = lightObjectRoot.AddComponent<LightController>();
     controller.groundMaterial = &groundMaterial;
+    controller.groundTextMaterial = s.groundFont;
+    controller.groundTextLightOn = s.content.scene.textOnLitGround;
+    controller.groundTextLightOff = s.content.scene.text;
     controller.Lamp = &Child(world, "lamp", lightObjectRoot, {0, 9, -6});
     // A warm lamp above the board: what lights the scene while the room light is off.
     Light& lamp = controller.Lamp->AddComponent<Light>();
@@ -459,8 +481,11 @@ void BindGame(MainScene& s) {
         [&game](int cellcount, BlockColor color) { game.SetBlockToBoardDone(cellcount, color); });
     s.spawner->letGo.AddSceneListener([&game] { game.ReleaseSelection(); });
     board.areaCheck = [&game](Vector2Int square) { return game.TutAreaCheck(square); };
-    board.clearScored.AddSceneListener(
-        [&game](int score, Color color) { game.SetScore(score, true, color, true); });
+    // The points rise over the board's empty squares in the piece's colour, lightened where that colour,
+    // chosen for the cubes, would not read there.
+    board.clearScored.AddSceneListener([&game, squares = s.content.scene.slot](int score, Color color) {
+        game.SetScore(score, true, Lightened(color, squares, kReadableContrast), true);
+    });
     board.swept.AddSceneListener([&game, &ui] {
         game.ClearSpawner();
         ui.ShowUIGameOver();

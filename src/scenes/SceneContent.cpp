@@ -55,6 +55,7 @@ SceneContent SceneContent::Load(const std::filesystem::path& file) {
     content.highlight = colors.Member("highlight").HexColor().ToColor();
     content.panel = colors.Member("panel").HexColor().ToColor();
     content.text = colors.Member("text").HexColor().ToColor();
+    content.textOnLitGround = colors.Member("textOnLitGround").HexColor().ToColor();
     content.hand = colors.Member("hand").HexColor().ToColor();
     content.slot = colors.Member("slot").HexColor().ToColor();
     content.button = colors.Member("button").HexColor().ToColor();

@@ -37,6 +37,8 @@ struct SceneContent {
     Color highlight{};
     Color panel{};
     Color text{};
+    // The texts that lie on the ground while the light is on, when the ground is bright.
+    Color textOnLitGround{};
     Color hand{};
     // An empty board square.
     Color slot{};

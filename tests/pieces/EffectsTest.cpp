@@ -90,8 +90,8 @@ INSTANTIATE_TEST_SUITE_P(Effects, EffectsPraise,
                                            PraiseCase{"OneLine", 1, nullptr, {}},
                                            PraiseCase{"TwoLines", 2, "Cool!", {0, 0.9921569f, 0.9184791f, 1}},
                                            PraiseCase{"ThreeLines", 3, "Great!", {1, 0.6698078f, 0, 1}},
-                                           PraiseCase{"FourLines", 4, "Excellent!", {1, 0, 0.203f, 1}},
-                                           PraiseCase{"FiveLines", 5, "Excellent!", {1, 0, 0.203f, 1}}),
+                                           PraiseCase{"FourLines", 4, "Excellent!", {1, 0.35f, 0.48f, 1}},
+                                           PraiseCase{"FiveLines", 5, "Excellent!", {1, 0.35f, 0.48f, 1}}),
                          [](const ::testing::TestParamInfo<PraiseCase>& row) {
                              return std::string(row.param.name);
                          });

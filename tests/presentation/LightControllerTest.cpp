@@ -31,12 +31,18 @@ struct LightControllerFade : ::testing::Test {
         LightController& controller = object.AddComponent<LightController>();
         controller.groundMaterial = &ground;
         controller.Lamp = &lamp;
+        controller.groundTextMaterial = &groundText;
+        controller.groundTextLightOn = kInk;
+        controller.groundTextLightOff = kChalk;
         t.Frames(1);
         return controller;
     }
 
+    static constexpr Color kInk{0.1f, 0.1f, 0.1f, 1};
+    static constexpr Color kChalk{0.9f, 0.9f, 0.8f, 1};
     test::TestWorld t;
     Material& ground = t.world.CreateMaterial("ground", {0.2f, 0.4f, 0.6f, 1});
+    Material& groundText = t.world.CreateMaterial("ground font", {0.5f, 0.5f, 0.5f, 1});
     SceneObject& lamp = t.world.CreateObject("lamp");
 };
 
@@ -59,6 +65,7 @@ TEST_P(LightControllerStart, TheStoredSettingIsShownAtOnceBeforeTheFirstFrame) {
     Build();
     EXPECT_EQ(LightController::Enable(t.world.Prefs()), GetParam().lightOn);
     EXPECT_EQ(ground.color, GetParam().lightOn ? kLit : kDark);
+    EXPECT_EQ(groundText.color, GetParam().lightOn ? kInk : kChalk);
     EXPECT_EQ(lamp.ActiveSelf(), !GetParam().lightOn);
 }
 
@@ -88,6 +95,25 @@ TEST_F(LightControllerFade, SwitchingOffStoresItShowsTheLampAtOnceAndFadesTheGro
     ExpectNear(ground.color, Color::Lerp(kDark, kLit, 0.5f), "halfway back");
     t.Frames(kFadeFrames / 2);
     EXPECT_EQ(ground.color, kLit);
+}
+
+// Dark on the bright ground and light on the black one: the texts on it change along with it.
+TEST_F(LightControllerFade, TheTextsOnTheGroundFadeAlongWithIt) {
+    Build();
+    LightController::Enable(t.world.Prefs(), false);
+    t.Frames(kFadeFrames / 2);
+    ExpectNear(groundText.color, Color::Lerp(kInk, kChalk, 0.5f), "halfway");
+    t.Frames(kFadeFrames / 2);
+    EXPECT_EQ(groundText.color, kChalk);
+
+    LightController::Enable(t.world.Prefs(), true);
+    t.Frames(kFadeFrames / 3);
+    const Color turned = groundText.color;
+    LightController::Enable(t.world.Prefs(), false);
+    t.Frames(1);
+    ExpectNear(groundText.color, Color::Lerp(turned, kChalk, 1.0f / kFadeFrames), "one frame after turning");
+    t.Frames(kFadeFrames);
+    EXPECT_EQ(groundText.color, kChalk) << "the fade back to ink does not come back";
 }
 
 TEST_F(LightControllerFade, ASecondChangeDuringTheFadeTurnsItAroundFromWhereTheGroundIs) {

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <ostream>
@@ -9,11 +11,16 @@
 #include <gtest/gtest.h>
 
 #include "flow/InputModule.h"
+#include "flow/PlayKit.h"
 #include "flow/Player.h"
 #include "pieces/Block.h"
 #include "pieces/BoardController.h"
+#include "pieces/Cell.h"
+#include "pieces/FXManager.h"
 #include "platform/input/BoxCollider.h"
 #include "platform/render/Camera.h"
+#include "platform/render/FrameMesh.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Text3D.h"
 #include "platform/ui/RectTransform.h"
@@ -31,7 +38,9 @@ static void PrintTo(const Vector3& v, std::ostream* out) {
 
 namespace {
 
+using test::BoardOf;
 using test::GameWorld;
+using test::SavedGame;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using MotionType = UIObject::MotionType;
@@ -376,6 +385,85 @@ TEST_P(ScreensInView, TheBarsTheBoardAndTheTrayAreAllOnTheScreen) {
     w.StartGame();
     w.Seconds(1);
     ExpectAllInView(w);
+}
+
+// The corners of what a renderer draws, in the world: a box's eight, a flat shape's four.
+std::vector<Vector3> Corners(const Renderer& renderer) {
+    const Matrix4x4 m = renderer.Object().LocalToWorld();
+    const Vector3 half = renderer.size * 0.5f;
+    const bool box = renderer.mesh == Mesh::Cube;
+    std::vector<Vector3> corners;
+    for (int i = 0; i < (box ? 8 : 4); ++i) {
+        corners.push_back(m.MultiplyPoint({(i & 1) != 0 ? half.x : -half.x, (i & 2) != 0 ? half.y : -half.y,
+                                           !box           ? 0
+                                           : (i & 4) != 0 ? half.z
+                                                          : -half.z}));
+    }
+    return corners;
+}
+
+void AddRenderers(const SceneObject& object, const std::string& name,
+                  std::vector<std::pair<std::string, const Renderer*>>& shown) {
+    if (const Renderer* renderer = object.GetComponent<Renderer>(); renderer != nullptr) {
+        shown.emplace_back(name, renderer);
+    }
+    for (const SceneObject* child : object.Children()) {
+        AddRenderers(*child, name, shown);
+    }
+}
+
+// Nearer the camera than the board's face, the cubes and the line highlights look larger, and the
+// more so the farther they lie off the camera's axis: those at the edges must still look inside it.
+TEST_P(ScreensInView, TheCubesAndTheHighlightsAtTheBoardsEdgesLookInsideItsFrame) {
+    std::vector<std::string> rows(8, "11111111");
+    rows[3][3] = '.';
+    GameWorld w{1, SavedGame(10, BoardOf(rows), test::TrayOf(test::kRedCube, "0", "0"))};
+    UseScreen(w, GetParam());
+    w.StartGame();
+    w.Seconds(1);
+    const Camera& camera = *Camera::Main(w.session.world);
+    const BoardController& board = w.Board();
+
+    // The frame faces the camera square on, so that on the screen it is a rounded rectangle as well.
+    const Renderer& frame = *board.Root->GetComponent<Renderer>();
+    const Vector3 middle = camera.WorldToScreenPoint(frame.Object().Position());
+    const float pixelsPerUnit =
+        camera.WorldToScreenPoint(frame.Object().Position() + Vector3{1, 0, 0}).x - middle.x;
+    const Vector2 half = Vector2{frame.size.x, frame.size.y} * (0.5f * pixelsPerUnit);
+    const float radius = FrameMesh::CornerRadius({frame.size.x, frame.size.y}) * pixelsPerUnit;
+    auto inFrame = [&](Vector3 pixel) {
+        const float x = std::abs(pixel.x - middle.x);
+        const float y = std::abs(pixel.y - middle.y);
+        const float cornerX = std::max(x - (half.x - radius), 0.0f);
+        const float cornerY = std::max(y - (half.y - radius), 0.0f);
+        return x <= half.x && y <= half.y && cornerX * cornerX + cornerY * cornerY <= radius * radius;
+    };
+
+    std::vector<std::pair<std::string, const Renderer*>> shown;
+    for (const Vector2Int square : {Vector2Int{0, 0}, Vector2Int{7, 7}, Vector2Int{0, 7}, Vector2Int{7, 0}}) {
+        const Cell* cell =
+            board.Cells[static_cast<std::size_t>(square.x)][static_cast<std::size_t>(square.y)];
+        ASSERT_NE(cell, nullptr);
+        shown.emplace_back("cube " + std::to_string(square.x) + ", " + std::to_string(square.y),
+                           cell->renderer);
+    }
+    std::vector<MatchResult> lines = {
+        {Result::Row, {0, 0}}, {Result::Row, {0, 7}}, {Result::Column, {0, 0}}, {Result::Column, {7, 0}}};
+    for (MatchResult& line : lines) {
+        const bool row = line.result == Result::Row;
+        const int at = row ? line.coordinate.y : line.coordinate.x;
+        FXManager::manager->MatchHighlight(line, at);
+        AddRenderers(*line.fx, std::string(row ? "row " : "column ") + std::to_string(at) + "'s highlight",
+                     shown);
+    }
+    for (const auto& [name, renderer] : shown) {
+        for (const Vector3 corner : Corners(*renderer)) {
+            const Vector3 pixel = camera.WorldToScreenPoint(corner);
+            EXPECT_TRUE(inFrame(pixel))
+                << name << " at " << pixel.x << ", " << pixel.y << " beside the frame's " << middle.x - half.x
+                << " to " << middle.x + half.x << ", " << middle.y - half.y << " to " << middle.y + half.y;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ScreensInView,

@@ -29,4 +29,14 @@ struct Color32 {
     friend constexpr bool operator==(Color32, Color32) = default;
 };
 
+// How bright a colour looks, from 0 (black) to 1 (white): the relative luminance of its red, green and
+// blue as WCAG counts it.
+float RelativeLuminance(Color color);
+// How far apart two colours read, from 1 (alike) to 21 (black beside white), as WCAG counts it; a text
+// needs 4.5 to be read with ease.
+float ContrastRatio(Color a, Color b);
+// The colour mixed with white, a twentieth at a time, until it stands `ratio` apart from a darker
+// backdrop; white when nothing less does.
+Color Lightened(Color color, Color backdrop, float ratio);
+
 }  // namespace octo

@@ -80,6 +80,10 @@ FrameMesh::FrameMesh() {
     interfaceRuns_.reserve(kRuns);
 }
 
+float FrameMesh::CornerRadius(Vector2 size) {
+    return std::min(kRoundness * std::min(size.x, size.y), kLargestWorldRadius);
+}
+
 void FrameMesh::Build(World& world, const TextureAtlas& atlas) {
     atlas_ = &atlas;
     vertices_.clear();
@@ -252,8 +256,7 @@ void FrameMesh::AddSurface(const Renderer& renderer) {
             const Vector3 across = m.MultiplyVector({renderer.size.x, 0, 0});
             const Vector3 up = m.MultiplyVector({0, renderer.size.y, 0});
             const float radius =
-                std::min(kRoundness * std::min(renderer.size.x, renderer.size.y), kLargestWorldRadius) *
-                Length(m.MultiplyVector({1, 0, 0}));
+                CornerRadius({renderer.size.x, renderer.size.y}) * Length(m.MultiplyVector({1, 0, 0}));
             AddRoundedQuad(m.Translation() - (across + up) * 0.5f, across, up, radius,
                            ToBytes(material.color), renderer.fillCenter);
             break;

@@ -63,6 +63,9 @@ public:
 
     void Build(World& world, const TextureAtlas& atlas);
 
+    // How far a rounded quad of that size in the scene rounds its corners, in the units of its size.
+    static float CornerRadius(Vector2 size);
+
     std::span<const DrawVertex> Vertices() const { return vertices_; }
     // The scene, from the farthest to the nearest.
     std::span<const DrawRun> Scene() const { return sceneRuns_; }
