@@ -69,6 +69,10 @@ bool ReadValue(std::string_view flag, std::string_view text, Options& options, s
             return false;
         }
     } else if (flag == "--data-dir") {
+        if (value.empty()) {
+            error = "--data-dir takes a folder, not an empty name";
+            return false;
+        }
         options.dataDirectory = value;
     } else if (flag == "--screenshot") {
         options.screenshot = value;
@@ -95,8 +99,10 @@ std::filesystem::path Options::DefaultDataDirectory() {
 
 std::optional<Options> Options::Parse(int argc, char** argv, std::string& error) {
     Options options;
+    bool gamesGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view flag = argv[i];
+        gamesGiven = gamesGiven || flag == "--games";
         if (flag == "--headless") {
             options.headless = true;
         } else if (flag == "--autoplay") {
@@ -115,6 +121,10 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
             error = "unknown option " + std::string(flag) + " (" + kUsage + ")";
             return std::nullopt;
         }
+    }
+    if (gamesGiven && !options.autoplay) {
+        error = "--games counts the bot's games: it needs --autoplay";
+        return std::nullopt;
     }
     if (options.headless && options.screenshot) {
         error = "--screenshot needs the window: leave out --headless";

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 #include <vector>
@@ -36,6 +37,10 @@ bool Read(const std::string& text, float& value) {
     return !text.empty() && end == text.c_str() + text.size() && errno == 0;
 }
 
+// A day of game time: a wait or a frame count beyond it is a slip of the keyboard, not a plan.
+constexpr float kLongestWaitSeconds = 24 * 60 * 60;
+constexpr int kMostFrames = static_cast<int>(kLongestWaitSeconds) * 60;
+
 }  // namespace
 
 bool ScriptRunner::Run(std::istream& script, std::string& error) {
@@ -65,14 +70,14 @@ std::string ScriptRunner::RunLine(const std::string& line) {
     auto number = [&](std::size_t i, auto& value) { return arguments >= i && Read(words[i], value); };
     if (command == "wait" && arguments == 1) {
         float seconds = 0;
-        if (!number(1, seconds) || seconds < 0) {
-            return "wait takes a number of seconds";
+        if (!number(1, seconds) || !std::isfinite(seconds) || seconds < 0 || seconds > kLongestWaitSeconds) {
+            return "wait takes a number of seconds from 0 to a day (86400)";
         }
         session_->frames->RunSeconds(seconds);
     } else if (command == "frames" && arguments == 1) {
         int frames = 0;
-        if (!number(1, frames) || frames < 0) {
-            return "frames takes a number of frames";
+        if (!number(1, frames) || frames < 0 || frames > kMostFrames) {
+            return "frames takes a number of frames from 0 to a day's (5184000)";
         }
         session_->frames->RunFrames(frames);
     } else if ((command == "press" || command == "move") && arguments == 2) {

@@ -54,6 +54,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, OptionsRefused,
                                            std::vector<std::string>{"--seed", "x"},
                                            std::vector<std::string>{"--seed", "-1"},
                                            std::vector<std::string>{"--games", "0"},
+                                           std::vector<std::string>{"--headless", "--games", "3"},
+                                           std::vector<std::string>{"--headless", "--data-dir", ""},
                                            std::vector<std::string>{"--fly"}));
 
 }  // namespace

@@ -95,14 +95,16 @@ TEST_P(ScriptRunnerBadLines, StopTheRunWithTheirLineNumber) {
     EXPECT_NE(script.error.find(GetParam().expected), std::string::npos) << script.error;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ScriptRunnerBadLines,
-                         ::testing::Values(BadLine{"jump 3", "line 1"},
-                                           BadLine{"frames 2\nwait soon", "line 2"},
-                                           BadLine{"# fine\n\nwait -1", "line 3"},
-                                           BadLine{"press 10", "line 1"}, BadLine{"pick 5", "line 1"},
-                                           BadLine{"drag 1 1", "held piece"},
-                                           BadLine{"tap nothing here", "no object named \"nothing here\""},
-                                           BadLine{"focus maybe", "line 1"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptRunnerBadLines,
+    ::testing::Values(BadLine{"jump 3", "line 1"}, BadLine{"frames 2\nwait soon", "line 2"},
+                      BadLine{"# fine\n\nwait -1", "line 3"}, BadLine{"wait nan", "line 1"},
+                      BadLine{"wait inf", "line 1"}, BadLine{"wait 1e30", "line 1"},
+                      BadLine{"frames 1\nwait 1e9", "line 2"}, BadLine{"frames 2147483647", "line 1"},
+                      BadLine{"press 10", "line 1"}, BadLine{"pick 5", "line 1"},
+                      BadLine{"drag 1 1", "held piece"},
+                      BadLine{"tap nothing here", "no object named \"nothing here\""},
+                      BadLine{"focus maybe", "line 1"}));
 
 TEST(ScriptRunner, QuitEndsTheRunAndLaterLinesAreNotRead) {
     Script script;

@@ -1,5 +1,6 @@
 #include "platform/prefs/PrefsStore.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -77,9 +78,10 @@ std::string ReadGroup(const json& root, const std::string& name, ReadValue read,
 }
 
 // Returns what is wrong with the text, or an empty string when it held entries of the right shape.
-// Missing groups are fine (an empty store may be written as {}). Unknown top-level keys are ignored rather
-// than treated as damage, so a file from a newer game that adds a group still gives this one its entries.
-std::string ParseEntries(std::string_view text, Entries& entries) {
+// Missing groups are fine (an empty store may be written as {}). Unknown top-level keys are no damage:
+// a file from a newer game that adds a group still gives this one its entries, and keeps the group.
+std::string ParseEntries(std::string_view text, Entries& entries,
+                         std::map<std::string, std::string, std::less<>>& otherGroups) {
     try {
         json root = json::parse(text.begin(), text.end(), nullptr, false);
         if (root.is_discarded()) {
@@ -93,6 +95,11 @@ std::string ParseEntries(std::string_view text, Entries& entries) {
             std::string problem = ReadGroup(root, kGroups[group], readers[group], entries);
             if (!problem.empty()) {
                 return problem;
+            }
+        }
+        for (auto member = root.begin(); member != root.end(); ++member) {
+            if (std::find(std::begin(kGroups), std::end(kGroups), member.key()) == std::end(kGroups)) {
+                otherGroups.emplace(member.key(), member.value().dump());
             }
         }
         return {};
@@ -188,6 +195,9 @@ void PrefsStore::Set(std::string_view key, Value value) {
 
 std::string PrefsStore::Serialize() const {
     json root;
+    for (const auto& [name, text] : otherGroups_) {
+        root[name] = json::parse(text);
+    }
     for (const char* group : kGroups) {
         root[group] = json::object();
     }
@@ -232,12 +242,14 @@ void PrefsStore::Load() {
         return;
     }
     Entries loaded;
-    std::string damage = ParseEntries(read.content, loaded);
+    std::map<std::string, std::string, std::less<>> otherGroups;
+    std::string damage = ParseEntries(read.content, loaded, otherGroups);
     if (!damage.empty()) {
         KeepAside(damage);
         return;
     }
     entries_ = std::move(loaded);
+    otherGroups_ = std::move(otherGroups);
 }
 
 void PrefsStore::KeepAside(const std::string& damage) {

@@ -61,6 +61,8 @@ private:
 
     std::unique_ptr<PrefsStorage> storage_;
     Entries entries_;
+    // Top-level groups this game does not know, as their JSON text: a newer game's, written back as read.
+    std::map<std::string, std::string, std::less<>> otherGroups_;
     bool dirty_ = false;
     // Off when the stored text could not be read or kept aside: writing would destroy what the player has.
     bool writable_ = true;

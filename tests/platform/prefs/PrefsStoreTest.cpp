@@ -232,6 +232,20 @@ TEST(PrefsSaveTest, WrittenTextHasTheThreeGroups) {
     EXPECT_EQ(saved, nlohmann::json::parse(R"({"ints":{"i":1},"floats":{},"strings":{}})"));
 }
 
+// A newer game may add a group of its own: this one keeps it, as it was, when it saves.
+TEST(PrefsSaveTest, AGroupThisGameDoesNotKnowIsWrittenBackAsItWasRead) {
+    MemoryStore memory(
+        std::make_unique<MemoryPrefsStorage>(R"({"ints":{"a":1},"cloud":{"token":"x","at":[1,2]},"v":3})"));
+    EXPECT_EQ(memory.store.GetInt("a", 0), 1);
+    memory.store.SetInt("b", 2);
+    ASSERT_TRUE(memory.store.Save());
+    auto saved = nlohmann::json::parse(*memory.storage->Text());
+    EXPECT_EQ(
+        saved,
+        nlohmann::json::parse(
+            R"({"ints":{"a":1,"b":2},"floats":{},"strings":{},"cloud":{"token":"x","at":[1,2]},"v":3})"));
+}
+
 struct ChangeCase {
     const char* name;
     std::function<void(PrefsStore&)> change;
