@@ -114,7 +114,6 @@ BENCHMARK(BM_FramesWhileLinesClear)->ArgName("drawn")->Arg(0)->Arg(1)->Iteration
 void BM_WholeTurn(benchmark::State& state) {
     LogCapture quiet;
     std::int64_t frames = 0;
-    std::int64_t turns = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto w = std::make_unique<GameWorld>(1, SavedGame(10, kRowToClear, kBar));
@@ -124,12 +123,11 @@ void BM_WholeTurn(benchmark::State& state) {
         w->Place(1, {0, 0});
         w->RunUntil([&w] { return w->Game().IsSettled(); });
         frames += w->session.world.FrameCount() - startFrame;
-        ++turns;
         state.PauseTiming();
         w.reset();
         state.ResumeTiming();
     }
-    state.counters["frames_per_turn"] = static_cast<double>(frames) / static_cast<double>(turns);
+    state.counters["frames_per_turn"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_WholeTurn)->Unit(benchmark::kMicrosecond)->Iterations(50);
 
