@@ -50,6 +50,17 @@ void GameController::OnApplicationFocus(bool hasFocus) {
     if (selectedBlock != nullptr) {
         selectedBlock->LetGo();
     }
+    SaveInterruptedGame();
+}
+
+void GameController::Update() {
+    if (turnToSave_ && IsSettled()) {
+        turnToSave_ = false;
+        SaveGame();
+    }
+}
+
+void GameController::SaveInterruptedGame() {
     if (Model().score > 0) {
         SaveGame();
     }
@@ -70,7 +81,6 @@ void GameController::GameStart() {
     Combo() = 1;
     Score = Player::Score(prefs);
     Model().score = Score;
-    Player::Score(prefs, 0);
     SetScore(0, false, kWhite, false);
     spawner->patternSize = 6;
     spawner->DisalbeSelect(false);
@@ -106,11 +116,14 @@ void GameController::StartDrawBlock() {
     if (trayEmpty) {
         spawner->DrawPatternBlock();
     }
-    Player::ClearSaveBlock(prefs);
-    Player::ClearSaveBoard(prefs);
-    // A resumed position shows its grey pieces again, and one with no move left ends.
+    // The store keeps a resumed game until the game over, so that a crash before its next turn
+    // loses nothing; its tray may have been drawn just now.
     if (resumed) {
+        SaveGame();
+        // A resumed position shows its grey pieces again, and one with no move left ends.
         GameOverCheck();
+    } else {
+        ClearSavedGame();
     }
 }
 
@@ -127,7 +140,7 @@ void GameController::Restart() {
     Score = 0;
     Combo() = 1;
     Model().score = 0;
-    Player::Score(prefs, 0);
+    ClearSavedGame();
     SetScore(0, false, kWhite, false);
     InputModule::SetInputReceiver(nullptr);
     restarting_ = true;
@@ -157,9 +170,7 @@ void GameController::GameOver() {
     if (Model().score > highScoreBefore) {
         Player::HighScore(prefs, Model().score);
     }
-    Player::ClearSaveBlock(prefs);
-    Player::ClearSaveBoard(prefs);
-    Player::Score(prefs, 0);
+    ClearSavedGame();
     Player::LoseCount(prefs, Player::LoseCount(prefs) + 1);
     loseOrRestart += 1;
     InputModule::SetInputReceiver(nullptr);
@@ -170,6 +181,7 @@ void GameController::GameOver() {
 }
 
 void GameController::OnApplicationQuit() {
+    SaveInterruptedGame();
     quitting.Invoke(loseOrRestart, Model().score, Player::HighScore(GetWorld().Prefs()));
 }
 
@@ -232,6 +244,14 @@ void GameController::TestMoveableCheck() {
 
 void GameController::ClearSpawner() {
     spawner->ResetSelectArea();
+}
+
+void GameController::ClearSavedGame() {
+    turnToSave_ = false;
+    PrefsStore& prefs = GetWorld().Prefs();
+    Player::ClearSaveBlock(prefs);
+    Player::ClearSaveBoard(prefs);
+    Player::Score(prefs, 0);
 }
 
 void GameController::SaveGame() {
@@ -359,6 +379,7 @@ void GameController::SetBlockToBoardDone([[maybe_unused]] int cellcount, BlockCo
     assert(static_cast<int>(board.landing.size()) == cellcount);
     const DropResult& drop = core->Drop(board.landing, color);
     board.landing.clear();
+    turnToSave_ = true;
     ProcessResult(drop, color);
     const int points = drop.placementPoints;
     const Color display = Theme::theme->GetCellColor(color).ToColor();

@@ -62,6 +62,8 @@ public:
     BoardModel& Model() const;
 
     void Awake() override { controller = this; }
+    // Stores the game after each turn once it has played out.
+    void Update() override;
     void OnDestroy() override;
     void OnApplicationFocus(bool hasFocus) override;
     void OnApplicationQuit() override;
@@ -77,6 +79,7 @@ public:
     void DrawNewBlockAndCheck();
     bool BlockMoveableCheck();
     void ClearSpawner();
+    // Stores the interrupted game, board, tray, rate and score, which the frame's save writes at once.
     void SaveGame();
     // Opens the privacy-policy page.
     void Policy();
@@ -98,6 +101,10 @@ public:
     bool IsSettled() const;
 
 private:
+    // Saves on leaving: a game with points is one to resume.
+    void SaveInterruptedGame();
+    // The game has ended: nothing is left to resume.
+    void ClearSavedGame();
     void ProcessResult(const DropResult& drop, BlockColor color);
     void UpdateMatchColor(BlockColor color);
     void CancelUpdateMatchColor();
@@ -109,6 +116,8 @@ private:
     std::vector<Vector2Int> heldSquares_;
     bool starting_ = false;
     bool restarting_ = false;
+    // A drop whose turn is not stored yet.
+    bool turnToSave_ = false;
 };
 
 }  // namespace octo

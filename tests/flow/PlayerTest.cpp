@@ -99,7 +99,7 @@ TEST(SavedProgress, LoadingAStoredEmptyTrayChangesNothing) {
     LogCapture quiet;
     auto w = test::Resume(kEmptyBoard, TrayOf("0", test::kRedCube, "0"));
     PrefsStore& prefs = w->session.world.Prefs();
-    // The start has cleared the saved tray.
+    Player::ClearSaveBlock(prefs);
     ASSERT_EQ(StoredTray(*w), "");
     w->Tray().patternSize = 9;
     const std::vector<Cell*> cells = w->Slot(1).cells;
@@ -119,7 +119,7 @@ TEST(SavedProgress, IsFirstUntilTheFirstGameHasStarted) {
     EXPECT_EQ(prefs.GetInt(Player::KEY_FIRST, -1), 0);
 }
 
-TEST(SavedProgress, AGameLeftIsResumedOnceAtTheNextStart) {
+TEST(SavedProgress, AGameLeftIsResumedAndKeptUntilItsNextTurn) {
     LogCapture quiet;
     std::string stored;
     std::string board;
@@ -139,24 +139,19 @@ TEST(SavedProgress, AGameLeftIsResumedOnceAtTheNextStart) {
         stored = w->StoredText();
     }
     ASSERT_EQ(score, 12);
-    std::string next;
-    {
+    // Each start resumes the game and the store keeps it: a crash before the next turn loses nothing.
+    for (int start = 0; start < 2; ++start) {
         GameWorld w{1, stored};
         w.StartGame();
         EXPECT_EQ(w.Game().Score, score);
         EXPECT_EQ(test::BoardTextNow(w), board);
         EXPECT_EQ(Player::TrayText(w.Tray().blockParents), tray);
         EXPECT_EQ(w.Tray().patternSize, rate);
-        // Resumed once: the store no longer holds the game.
-        EXPECT_EQ(StoredBoard(w), "");
-        EXPECT_EQ(StoredTray(w), "");
-        EXPECT_EQ(Player::Score(w.session.world.Prefs()), 0);
-        next = w.StoredText();
+        EXPECT_EQ(StoredBoard(w), board);
+        EXPECT_EQ(StoredTray(w), tray);
+        EXPECT_EQ(Player::Score(w.session.world.Prefs()), score);
+        stored = w.StoredText();
     }
-    GameWorld third{1, next};
-    third.StartGame();
-    EXPECT_EQ(third.Game().Score, 0);
-    EXPECT_EQ(test::BoardTextNow(third), kEmptyBoard);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -439,5 +439,84 @@ INSTANTIATE_TEST_SUITE_P(Turn, SavedMidTurn, testing::Values(1, 11, 12, 20, 29),
                              return "Frame" + std::to_string(param.param);
                          });
 
+// ---------------------------------------------------------------------------------------------
+// The store holds the last turn that has played out, written by the frame's save with no focus loss:
+// a crash at any moment resumes that turn.
+
+struct KilledAt {
+    const char* name;
+    int slot;
+    Vector2Int square;
+    int framesAfterDrop;
+    int score;
+    std::string board;
+    std::string tray;
+};
+
+void PrintTo(const KilledAt& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class KilledAfterADrop : public testing::TestWithParam<KilledAt> {};
+
+TEST_P(KilledAfterADrop, TheNextStartResumesTheLastTurnThatPlayedOut) {
+    const KilledAt& c = GetParam();
+    LogCapture quiet;
+    std::string written;
+    {
+        GameWorld w{1, SavedGame(10, kRowNeedsThree, test::TrayOf(test::kRedCube, test::kPinkBar, "0"))};
+        w.StartGame();
+        w.Place(c.slot, c.square);
+        w.Frames(c.framesAfterDrop);
+        ASSERT_TRUE(w.storage->Text().has_value());
+        written = *w.storage->Text();
+    }
+    GameWorld next{2, written};
+    next.StartGame();
+    EXPECT_EQ(next.Game().Score, c.score);
+    EXPECT_EQ(test::BoardTextNow(next), c.board);
+    EXPECT_EQ(Player::TrayText(next.Tray().blockParents), c.tray);
+}
+
+const std::string kResumedTray = test::TrayOf(test::kRedCube, test::kPinkBar, "0");
+const std::string kCubeAtFourFour = [] {
+    std::string board = kRowNeedsThree;
+    board[4 + 4 * 8] = '1';
+    return board;
+}();
+
+INSTANTIATE_TEST_SUITE_P(
+    Turn, KilledAfterADrop,
+    testing::Values(
+        KilledAt{"BeforeAPlacementHasPlayedOut", 0, {4, 4}, 1, 10, kRowNeedsThree, kResumedTray},
+        KilledAt{
+            "AfterAPlacement", 0, {4, 4}, 30, 12, kCubeAtFourFour, test::TrayOf("0", test::kPinkBar, "0")},
+        KilledAt{"DuringAClear", 1, {0, 0}, 20, 10, kRowNeedsThree, kResumedTray},
+        KilledAt{"AfterAClear",
+                 1,
+                 {0, 0},
+                 40,
+                 10 + 6 + ClearScore(2, 1),
+                 std::string(64, '0'),
+                 test::TrayOf(test::kRedCube, "0", "0")}),
+    [](const testing::TestParamInfo<KilledAt>& param) { return param.param.name; });
+
+TEST(QuitMidTurn, StoresTheTurnWithoutAFocusLoss) {
+    LogCapture quiet;
+    std::string written;
+    {
+        GameWorld w{1, SavedGame(10, kRowNeedsThree, test::TrayOf(test::kRedCube, test::kPinkBar, "0"))};
+        w.StartGame();
+        w.Place(0, {4, 4});
+        w.Frames(1);
+        w.session.world.Quit();
+        written = *w.storage->Text();
+    }
+    GameWorld next{2, written};
+    next.StartGame();
+    EXPECT_EQ(next.Game().Score, 12);
+    EXPECT_EQ(test::BoardTextNow(next), kCubeAtFourFour);
+}
+
 }  // namespace
 }  // namespace octo
