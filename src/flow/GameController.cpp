@@ -19,6 +19,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "rules/BoardModel.h"
+#include "rules/Score.h"
 
 namespace octo {
 namespace {
@@ -68,6 +69,7 @@ void GameController::SaveInterruptedGame() {
 
 void GameController::GamePlaySetup() {
     core = std::make_unique<Core>(Model());
+    Player::KeepNumbersInRange(GetWorld().Prefs());
     isFirst = Player::isFirst(GetWorld().Prefs());
     GameStart();
 }
@@ -292,7 +294,7 @@ void GameController::OnMouse(Vector3 /*position*/, Vector2 delta, float /*dttime
         Combo() = 1;
         return;
     }
-    Combo() += 1;
+    Combo() = NextCombo(Combo());
     selectedBlock->isMatch = true;
     CheckSameResultToCancel();
     UpdateMatchColor(selectedBlock->GetBlockColor());
@@ -404,7 +406,7 @@ bool GameController::IsSettled() const {
 
 void GameController::SetScore(int value, bool isRaise, Color color, bool isToast) {
     const int old = Score;
-    Score = old + value;
+    Score = AddPoints(old, value);
     scoreShown.Invoke(old, value, isRaise);
     if (isToast) {
         FXManager::manager->PushScoreToast(std::to_string(value), color);

@@ -1,5 +1,6 @@
 #include "flow/Player.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -11,11 +12,28 @@
 #include "platform/prefs/PrefsStore.h"
 #include "rules/BoardModel.h"
 #include "rules/Patterns.h"
+#include "rules/Score.h"
 
 namespace octo {
 namespace {
 
 constexpr float kMaxRate = 12;
+// The stored counters and the highest value each can reach.
+struct StoredNumber {
+    std::string_view key;
+    int max;
+};
+constexpr StoredNumber kNumbers[] = {{Player::KEY_SCORE, kMaxScore},
+                                     {Player::KEY_HIGHTSCORE, kMaxScore},
+                                     {Player::KEY_LOSE_COUNT, Player::kMaxCount},
+                                     {Player::KEY_RATECount, Player::kMaxCount}};
+
+int ReadNumber(const PrefsStore& store, StoredNumber number) {
+    return std::clamp(store.GetInt(number.key, 0), 0, number.max);
+}
+void WriteNumber(PrefsStore& store, StoredNumber number, int value) {
+    store.SetInt(number.key, std::clamp(value, 0, number.max));
+}
 
 std::string FloatText(float value) {
     std::ostringstream text;
@@ -43,29 +61,41 @@ std::vector<std::string> Player::SplitTray(const std::string& text) {
     return parts;
 }
 
+void Player::KeepNumbersInRange(PrefsStore& store) {
+    for (const StoredNumber& number : kNumbers) {
+        const int stored = store.GetInt(number.key, 0);
+        const int kept = ReadNumber(store, number);
+        if (kept != stored) {
+            Log::Error("the stored " + std::string(number.key) + " " + std::to_string(stored) +
+                       " is beyond what a game reaches; it reads as " + std::to_string(kept));
+            WriteNumber(store, number, kept);
+        }
+    }
+}
+
 int Player::Score(const PrefsStore& store) {
-    return store.GetInt(KEY_SCORE, 0);
+    return ReadNumber(store, kNumbers[0]);
 }
 void Player::Score(PrefsStore& store, int value) {
-    store.SetInt(KEY_SCORE, value);
+    WriteNumber(store, kNumbers[0], value);
 }
 int Player::HighScore(const PrefsStore& store) {
-    return store.GetInt(KEY_HIGHTSCORE, 0);
+    return ReadNumber(store, kNumbers[1]);
 }
 void Player::HighScore(PrefsStore& store, int value) {
-    store.SetInt(KEY_HIGHTSCORE, value);
+    WriteNumber(store, kNumbers[1], value);
 }
 int Player::LoseCount(const PrefsStore& store) {
-    return store.GetInt(KEY_LOSE_COUNT, 0);
+    return ReadNumber(store, kNumbers[2]);
 }
 void Player::LoseCount(PrefsStore& store, int value) {
-    store.SetInt(KEY_LOSE_COUNT, value);
+    WriteNumber(store, kNumbers[2], value);
 }
 int Player::RateCount(const PrefsStore& store) {
-    return store.GetInt(KEY_RATECount, 0);
+    return ReadNumber(store, kNumbers[3]);
 }
 void Player::RateCount(PrefsStore& store, int value) {
-    store.SetInt(KEY_RATECount, value);
+    WriteNumber(store, kNumbers[3], value);
 }
 bool Player::isFirst(const PrefsStore& store) {
     return store.GetInt(KEY_FIRST, 0) == 0;

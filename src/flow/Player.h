@@ -30,7 +30,11 @@ public:
     static constexpr std::string_view KEY_RATECount = "rate-count-";
     static constexpr std::string_view kEmptyTray = "0|0|0|";
     static constexpr float kDefaultRate = 6;
+    // The most games counted, lost or restarted: more than anyone plays.
+    static constexpr int kMaxCount = 1'000'000'000;
 
+    // Counters read and written within what a game can reach: below none, above the highest score or
+    // count none (a count that has reached its top stays there).
     static int Score(const PrefsStore& store);
     static void Score(PrefsStore& store, int value);
     static int HighScore(const PrefsStore& store);
@@ -39,6 +43,8 @@ public:
     static void LoseCount(PrefsStore& store, int value);
     static int RateCount(const PrefsStore& store);
     static void RateCount(PrefsStore& store, int value);
+    // Writes back every stored counter that lies beyond that range, with an error line.
+    static void KeepNumbersInRange(PrefsStore& store);
     static bool isFirst(const PrefsStore& store);
     static void isFirst(PrefsStore& store, bool value);
     static bool isRate(const PrefsStore& store);

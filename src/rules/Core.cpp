@@ -94,8 +94,10 @@ const DropResult& Core::Drop(std::span<const Vector2Int> squares, BlockColor col
     drop_.combo = board->combo;
     drop_.placementPoints = PlacementScore(static_cast<int>(squares.size()));
     drop_.clearPoints = lines > 0 ? ClearScore(board->combo, lines) : 0;
-    board->score += drop_.placementPoints + drop_.clearPoints;
-    board->combo += lines > 0 ? 1 : 0;
+    board->score = AddPoints(board->score, drop_.placementPoints + drop_.clearPoints);
+    if (lines > 0) {
+        board->combo = NextCombo(board->combo);
+    }
     return drop_;
 }
 

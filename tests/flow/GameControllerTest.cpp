@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -19,7 +20,10 @@
 #include "platform/input/BoxCollider.h"
 #include "platform/render/Text3D.h"
 #include "presentation/UIController.h"
+#include "rules/Score.h"
 #include "support/GameWorld.h"
+
+#include <nlohmann/json.hpp>
 
 namespace octo {
 namespace {
@@ -178,6 +182,70 @@ TEST(GameController, ANewTrayThatFitsNowhereEndsTheGame0Point4SecondsLater) {
     EXPECT_FALSE(w.Game().isLose);
     w.Frames(1);
     EXPECT_TRUE(w.Game().isLose);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Stored counters are read within what a game reaches, so that adding to them never wraps.
+
+// A stored game with one more counter in it.
+std::string WithCounter(std::string stored, const std::string& key, int value) {
+    nlohmann::json store = nlohmann::json::parse(stored);
+    store["ints"][key] = value;
+    return store.dump();
+}
+
+struct StoredCounter {
+    const char* name;
+    const char* key;
+    int stored;
+    int read;
+};
+
+void PrintTo(const StoredCounter& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class AStoredCounter : public testing::TestWithParam<StoredCounter> {};
+
+TEST_P(AStoredCounter, BeyondItsRangeIsWrittenBackWithinItWithAnErrorLine) {
+    const StoredCounter& c = GetParam();
+    LogCapture log;
+    GameWorld w{1, WithCounter(GameWorld::kTutorialDone, c.key, c.stored)};
+    w.StartGame();
+    EXPECT_EQ(w.session.world.Prefs().GetInt(c.key), c.read);
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, std::string("the stored ") + c.key + " " + std::to_string(c.stored)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GameController, AStoredCounter,
+    testing::Values(StoredCounter{"ScoreAtTheTopOfInt", "score-", INT_MAX, kMaxScore},
+                    StoredCounter{"NegativeScore", "score-", -5, 0},
+                    StoredCounter{"HighScoreAtTheTopOfInt", "hiscore-", INT_MAX, kMaxScore},
+                    StoredCounter{"LoseCountAtTheTopOfInt", "lose-count-", INT_MAX, Player::kMaxCount},
+                    StoredCounter{"RateCountAtTheBottomOfInt", "rate-count-", INT_MIN, 0}),
+    [](const testing::TestParamInfo<StoredCounter>& param) { return param.param.name; });
+
+TEST(GameController, AScoreAtTheTopStaysThereThroughAPlacement) {
+    LogCapture quiet;
+    GameWorld w{1, SavedGame(INT_MAX, BoardOf({"1......."}), TrayOf("0", test::kRedCube, "0"))};
+    w.StartGame();
+    w.Place(1, {4, 4});
+    w.Seconds(1);
+    EXPECT_EQ(w.Game().Model().score, kMaxScore);
+    EXPECT_EQ(w.Game().Score, kMaxScore);
+    EXPECT_EQ(w.session.world.Prefs().GetInt(Player::KEY_SCORE), kMaxScore);
+}
+
+TEST(GameController, ALoseCountAtTheTopStaysThereAtTheGameOver) {
+    LogCapture quiet;
+    GameWorld w{
+        1, WithCounter(SavedGame(30, test::NoRoomForASquareOf9(), TrayOf("0", test::kPurpleSquareOf9, "0")),
+                       "lose-count-", INT_MAX)};
+    w.session.Start();
+    ASSERT_TRUE(w.RunUntil(
+        [] { return GameController::controller != nullptr && GameController::controller->isLose; }));
+    EXPECT_EQ(w.session.world.Prefs().GetInt(Player::KEY_LOSE_COUNT), Player::kMaxCount);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -179,6 +179,37 @@ TEST_F(CoreTest, ADropThatCompletesARowAndAColumnClearsBothAtOnce) {
     EXPECT_EQ(model.combo, 3);
 }
 
+// However long the game, its score and combo stop at their highest instead of wrapping to negative.
+TEST_F(CoreTest, ScoreAndComboStopAtTheirHighest) {
+    struct Case {
+        int score;
+        int combo;
+        int scoreAfter;
+        int comboAfter;
+    };
+    const Case cases[] = {
+        {kMaxScore - 100, 2, kMaxScore, 3},
+        {kMaxScore, kMaxCombo, kMaxScore, kMaxCombo},
+        {0, kMaxCombo, PlacementScore(1) + ClearScore(kMaxCombo, 2), kMaxCombo},
+    };
+    for (const Case& c : cases) {
+        model.Empty();
+        Paint({"...2....",  //
+               "...2....",  //
+               "...2....",  //
+               "...2....",  //
+               "...2....",  //
+               "...2....",  //
+               "...2....",  //
+               "222.2222"});
+        model.score = c.score;
+        model.combo = c.combo;
+        core.Drop(Held({{3, 0}}), BlockColor::Red);
+        EXPECT_EQ(model.score, c.scoreAfter) << c.score;
+        EXPECT_EQ(model.combo, c.comboAfter) << c.combo;
+    }
+}
+
 // The next drop sees the board as the last one left it, whatever is still on screen.
 TEST_F(CoreTest, ALineADropFreesCanBeFilledAndClearedByTheNextDrop) {
     Paint({"1111111."});

@@ -90,25 +90,33 @@ describe('saved progress in the page', () => {
     }
   });
 
+  // Damage costs what is damaged: text that is no JSON gives a fresh install, a bad entry only itself.
+  // Either way a copy is kept under its own key.
   const stores = [
     {
       what: 'text that is not JSON',
       text: '{"ints":{"hiscore-":500,"1st-":1},"strings":{"save-board1-":"00',
-      damaged: true,
+      highScore: 0,
+      tutorialStep: 1,
+      copied: true,
     },
     {
       what: 'an entry of the wrong type',
       text: '{"ints":{"hiscore-":500,"1st-":"yes"},"floats":{},"strings":{}}',
-      damaged: true,
+      highScore: 500,
+      tutorialStep: 1,
+      copied: true,
     },
     {
       what: 'a sound store, for comparison',
       text: '{"ints":{"hiscore-":500,"1st-":1},"floats":{},"strings":{}}',
-      damaged: false,
+      highScore: 500,
+      tutorialStep: null,
+      copied: false,
     },
   ];
-  for (const { what, text, damaged } of stores) {
-    test(`${what} under octoblock/prefs ${damaged ? 'gives a fresh game and is kept aside' : 'is read'}`, { timeout }, async () => {
+  for (const { what, text, highScore, tutorialStep, copied } of stores) {
+    test(`${what} under octoblock/prefs ${copied ? 'is copied aside and what is sound is kept' : 'is read'}`, { timeout }, async () => {
       const context = await newPhoneContext(suite.browser);
       try {
         await seedStorage(context, { 'octoblock/prefs': text });
@@ -117,23 +125,19 @@ describe('saved progress in the page', () => {
         await waitForGame(page);
         await waitForInput(page);
         const state = await dump(page);
-        const aside = await storedPrefs(page, 'octoblock/prefs.damaged');
+        const copies = await page.evaluate(() =>
+          Object.keys(localStorage)
+            .filter((key) => key.startsWith('octoblock/prefs.damaged-'))
+            .map((key) => localStorage.getItem(key)),
+        );
         const current = await storedPrefs(page);
-        if (damaged) {
-          // A fresh install: no high score, and the tutorial.
-          assert.equal(state.highScore, 0);
-          assert.equal(state.tutorialStep, 1);
-          assert.equal(aside, text);
-          if (current !== null) {
-            assert.notEqual(current, text);
-            JSON.parse(current);
-          }
-        } else {
-          assert.equal(state.highScore, 500);
-          assert.equal(state.tutorialStep, null);
-          assert.equal(aside, null);
-          assert.equal(JSON.parse(current).ints['hiscore-'], 500);
+        assert.equal(state.highScore, highScore);
+        assert.equal(state.tutorialStep, tutorialStep);
+        assert.deepEqual(copies, copied ? [text] : []);
+        if (copied) {
+          assert.notEqual(current, text);
         }
+        assert.equal(JSON.parse(current).ints['hiscore-'] ?? 0, highScore);
         assert.equal(state.score, 0);
         assert.deepEqual(faults, []);
       } finally {

@@ -3,8 +3,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <system_error>
+#include <vector>
+
+#include "platform/prefs/DamagedCopies.h"
 
 namespace octo {
 namespace {
@@ -35,8 +39,7 @@ std::string WriteSynced(std::FILE* file, std::string_view text, const std::files
 FilePrefsStorage::FilePrefsStorage(const std::filesystem::path& dataDirectory)
     : directory_(dataDirectory),
       file_(dataDirectory / "prefs.json"),
-      temp_(dataDirectory / "prefs.json.tmp"),
-      aside_(dataDirectory / "prefs.json.damaged") {}
+      temp_(dataDirectory / "prefs.json.tmp") {}
 
 PrefsReadResult FilePrefsStorage::Read() {
     std::FILE* file = std::fopen(file_.c_str(), "rb");
@@ -62,6 +65,10 @@ PrefsReadResult FilePrefsStorage::Read() {
 }
 
 std::string FilePrefsStorage::Write(std::string_view text) {
+    return WriteReplacing(file_, text);
+}
+
+std::string FilePrefsStorage::WriteReplacing(const std::filesystem::path& target, std::string_view text) {
     std::error_code error;
     std::filesystem::create_directories(directory_, error);
     if (error) {
@@ -73,9 +80,9 @@ std::string FilePrefsStorage::Write(std::string_view text) {
     }
     std::string problem = WriteSynced(file, text, temp_);
     if (problem.empty()) {
-        std::filesystem::rename(temp_, file_, error);
+        std::filesystem::rename(temp_, target, error);
         if (error) {
-            problem = Describe("could not rename the new file over", file_, error);
+            problem = Describe("could not rename the new file over", target, error);
         }
     }
     if (!problem.empty()) {
@@ -85,10 +92,30 @@ std::string FilePrefsStorage::Write(std::string_view text) {
     return problem;
 }
 
-std::string FilePrefsStorage::KeepAside() {
+std::string FilePrefsStorage::KeepAside(std::string_view damaged) {
+    const std::string base = file_.filename().string();
+    std::vector<std::string> copies;
     std::error_code error;
-    std::filesystem::rename(file_, aside_, error);
-    return error ? Describe("could not rename it to", aside_, error) : std::string();
+    for (const auto& entry : std::filesystem::directory_iterator(directory_, error)) {
+        std::string name = entry.path().filename().string();
+        if (DamagedCopies::IsCopyOf(base, name)) {
+            copies.push_back(std::move(name));
+        }
+    }
+    if (error) {
+        return Describe("could not list", directory_, error);
+    }
+    std::string name = DamagedCopies::NewName(base, std::chrono::system_clock::now(), copies);
+    std::string problem = WriteReplacing(directory_ / name, damaged);
+    if (!problem.empty()) {
+        return problem;
+    }
+    aside_ = directory_ / name;
+    copies.push_back(std::move(name));
+    for (const std::string& old : DamagedCopies::Surplus(std::move(copies))) {
+        std::filesystem::remove(directory_ / old, error);
+    }
+    return {};
 }
 
 }  // namespace octo

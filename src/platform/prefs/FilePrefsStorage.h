@@ -17,15 +17,18 @@ public:
     // Writes prefs.json.tmp beside the file, flushes it to the disk, then renames it over prefs.json:
     // a rename within one directory is atomic, so a crash leaves the old file or the new one, never a mix.
     std::string Write(std::string_view text) override;
-    // Renames prefs.json to prefs.json.damaged, replacing an older damaged copy.
-    std::string KeepAside() override;
+    // Writes the copy as prefs.json.damaged- and the time, the same crash-safe way, beside the older copies.
+    std::string KeepAside(std::string_view damaged) override;
     std::string Location() const override { return file_.string(); }
     std::string AsideLocation() const override { return aside_.string(); }
 
 private:
+    std::string WriteReplacing(const std::filesystem::path& target, std::string_view text);
+
     std::filesystem::path directory_;
     std::filesystem::path file_;
     std::filesystem::path temp_;
+    // The last copy kept; none yet.
     std::filesystem::path aside_;
 };
 

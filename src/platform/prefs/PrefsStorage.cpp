@@ -1,5 +1,7 @@
 #include "platform/prefs/PrefsStorage.h"
 
+#include "platform/prefs/DamagedCopies.h"
+
 namespace octo {
 
 PrefsReadResult MemoryPrefsStorage::Read() {
@@ -18,10 +20,16 @@ std::string MemoryPrefsStorage::Write(std::string_view text) {
     return {};
 }
 
-std::string MemoryPrefsStorage::KeepAside() {
-    asideText_ = std::move(text_);
-    text_.reset();
+std::string MemoryPrefsStorage::KeepAside(std::string_view damaged) {
+    asideTexts_.emplace_back(damaged);
+    if (asideTexts_.size() > DamagedCopies::kKept) {
+        asideTexts_.erase(asideTexts_.begin());
+    }
     return {};
+}
+
+std::string MemoryPrefsStorage::AsideLocation() const {
+    return "memory:prefs.damaged-" + std::to_string(asideTexts_.size());
 }
 
 }  // namespace octo

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace octo {
 
@@ -24,9 +25,10 @@ public:
     virtual PrefsReadResult Read() = 0;
     // Replaces the stored text so that an interruption leaves either the old or the new text.
     virtual std::string Write(std::string_view text) = 0;
-    // Moves damaged text out of the way, to the aside location, so the player can still recover it.
-    virtual std::string KeepAside() = 0;
-    // Names for log lines, so the player can find the text.
+    // Keeps a copy of damaged text under a name of its own, so the player can still recover it, and
+    // drops all but the few most recent copies.
+    virtual std::string KeepAside(std::string_view damaged) = 0;
+    // Names for log lines, so the player can find the text: the stored one and the last copy kept.
     virtual std::string Location() const = 0;
     virtual std::string AsideLocation() const = 0;
 };
@@ -39,20 +41,21 @@ public:
 
     PrefsReadResult Read() override;
     std::string Write(std::string_view text) override;
-    std::string KeepAside() override;
+    std::string KeepAside(std::string_view damaged) override;
     std::string Location() const override { return "memory:prefs"; }
-    std::string AsideLocation() const override { return "memory:prefs.damaged"; }
+    std::string AsideLocation() const override;
 
     // The text a file would now hold; none until something was written or given at the start.
     const std::optional<std::string>& Text() const { return text_; }
-    const std::optional<std::string>& AsideText() const { return asideText_; }
+    // The copies kept, oldest first.
+    const std::vector<std::string>& AsideTexts() const { return asideTexts_; }
     int WriteCount() const { return writeCount_; }
     // Lets a test play a full disk: while set, writes fail and leave the text as it was.
     void SetWritesFail(bool fail) { writesFail_ = fail; }
 
 private:
     std::optional<std::string> text_;
-    std::optional<std::string> asideText_;
+    std::vector<std::string> asideTexts_;
     int writeCount_ = 0;
     bool writesFail_ = false;
 };

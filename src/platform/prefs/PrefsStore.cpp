@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <set>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -56,55 +58,64 @@ std::optional<Value> ReadString(const json& value) {
     return value.get<std::string>();
 }
 
-std::string ReadGroup(const json& root, const std::string& name, ReadValue read, Entries& entries) {
+using Groups = std::map<std::string, std::string, std::less<>>;
+
+// Takes the group's good entries; each bad one is left out and said in problems. A key already taken
+// by another group goes into twice.
+void ReadGroup(const json& root, const std::string& name, ReadValue read, Entries& entries,
+               std::set<std::string>& twice, std::vector<std::string>& problems) {
     auto group = root.find(name);
     if (group == root.end()) {
-        return {};
+        return;
     }
     if (!group->is_object()) {
-        return "\"" + name + "\" is not an object";
+        problems.push_back("\"" + name + "\" is not an object; left it out");
+        return;
     }
     for (auto entry = group->begin(); entry != group->end(); ++entry) {
         std::optional<Value> value = read(entry.value());
         if (!value) {
-            return "\"" + name + "\" has a bad value for \"" + entry.key() + "\"";
-        }
-        // A key holds one value, so the same key in two groups cannot be what the game wrote.
-        if (!entries.emplace(entry.key(), std::move(*value)).second) {
-            return "\"" + entry.key() + "\" is in more than one group";
+            problems.push_back("\"" + name + "\" has a bad value for \"" + entry.key() + "\"; left it out");
+        } else if (!entries.emplace(entry.key(), std::move(*value)).second) {
+            twice.insert(entry.key());
         }
     }
-    return {};
 }
 
-// Returns what is wrong with the text, or an empty string when it held entries of the right shape.
-// Missing groups are fine (an empty store may be written as {}). Unknown top-level keys are no damage:
-// a file from a newer game that adds a group still gives this one its entries, and keeps the group.
-std::string ParseEntries(std::string_view text, Entries& entries,
-                         std::map<std::string, std::string, std::less<>>& otherGroups) {
+// Reads what is sound, entry by entry, and returns what is wrong with the rest: a text that is no JSON
+// object gives nothing. Missing groups are fine (an empty store may be written as {}). Unknown top-level
+// keys are no damage: a file from a newer game that adds a group still gives this one its entries, and
+// keeps the group.
+std::vector<std::string> ParseEntries(std::string_view text, Entries& entries, Groups& otherGroups) {
     try {
         json root = json::parse(text.begin(), text.end(), nullptr, false);
         if (root.is_discarded()) {
-            return "it is not JSON";
+            return {"it is not JSON"};
         }
         if (!root.is_object()) {
-            return "it is not a JSON object";
+            return {"it is not a JSON object"};
         }
+        std::vector<std::string> problems;
+        std::set<std::string> twice;
         const ReadValue readers[] = {ReadInt, ReadFloat, ReadString};
         for (size_t group = 0; group < std::size(kGroups); ++group) {
-            std::string problem = ReadGroup(root, kGroups[group], readers[group], entries);
-            if (!problem.empty()) {
-                return problem;
-            }
+            ReadGroup(root, kGroups[group], readers[group], entries, twice, problems);
+        }
+        // A key holds one value, so which of them the game wrote cannot be told: both go.
+        for (const std::string& key : twice) {
+            entries.erase(key);
+            problems.push_back("\"" + key + "\" is in more than one group; left it out");
         }
         for (auto member = root.begin(); member != root.end(); ++member) {
             if (std::find(std::begin(kGroups), std::end(kGroups), member.key()) == std::end(kGroups)) {
                 otherGroups.emplace(member.key(), member.value().dump());
             }
         }
-        return {};
+        return problems;
     } catch (const json::exception& error) {
-        return error.what();
+        entries.clear();
+        otherGroups.clear();
+        return {error.what()};
     }
 }
 
@@ -241,29 +252,28 @@ void PrefsStore::Load() {
                    " untouched for this run");
         return;
     }
-    Entries loaded;
-    std::map<std::string, std::string, std::less<>> otherGroups;
-    std::string damage = ParseEntries(read.content, loaded, otherGroups);
+    const std::vector<std::string> damage = ParseEntries(read.content, entries_, otherGroups_);
     if (!damage.empty()) {
-        KeepAside(damage);
-        return;
+        KeepAside(read.content, damage);
     }
-    entries_ = std::move(loaded);
-    otherGroups_ = std::move(otherGroups);
 }
 
-void PrefsStore::KeepAside(const std::string& damage) {
-    std::string problem = storage_->KeepAside();
+void PrefsStore::KeepAside(std::string_view text, const std::vector<std::string>& damage) {
+    for (const std::string& problem : damage) {
+        Log::Error("Preferences: " + storage_->Location() + " is damaged: " + problem);
+    }
+    const std::string kept = entries_.empty() ? "using defaults" : "using the other entries";
+    std::string problem = storage_->KeepAside(text);
     if (!problem.empty()) {
         writable_ = false;
-        Log::Error("Preferences: " + storage_->Location() + " is damaged (" + damage +
-                   ") and could not be kept aside (" + problem +
-                   "); using defaults and not saving over it for "
-                   "this run");
+        Log::Error("Preferences: the damaged " + storage_->Location() + " could not be kept aside (" +
+                   problem + "); " + kept + " and not saving over it for this run");
         return;
     }
-    Log::Error("Preferences: " + storage_->Location() + " is damaged (" + damage + "); kept it aside as " +
-               storage_->AsideLocation() + " and using defaults");
+    // The next save replaces the damaged text with what was sound in it.
+    dirty_ = true;
+    Log::Error("Preferences: kept a copy of the damaged " + storage_->Location() + " as " +
+               storage_->AsideLocation() + "; " + kept);
 }
 
 }  // namespace octo

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "platform/prefs/PrefsStorage.h"
 
@@ -22,7 +23,8 @@ public:
     using Value = std::variant<int, float, std::string>;
     using Entries = std::map<std::string, Value, std::less<>>;
 
-    // Loads at once. A damaged text is kept aside by the storage and the store starts empty.
+    // Loads at once, entry by entry: a damaged entry is left out with an error line, a text that is no
+    // JSON object gives none, and a copy of damaged text is kept aside by the storage.
     explicit PrefsStore(std::unique_ptr<PrefsStorage> storage);
     // prefs.json in the data directory.
     static PrefsStore InDirectory(const std::filesystem::path& dataDirectory);
@@ -57,7 +59,7 @@ private:
     const T* Find(std::string_view key) const;
     void Set(std::string_view key, Value value);
     void Load();
-    void KeepAside(const std::string& damage);
+    void KeepAside(std::string_view text, const std::vector<std::string>& damage);
 
     std::unique_ptr<PrefsStorage> storage_;
     Entries entries_;

@@ -330,7 +330,6 @@ protected:
     }
 
     fs::path Prefs() const { return directory_ / "prefs.json"; }
-    fs::path Damaged() const { return directory_ / "prefs.json.damaged"; }
 
     fs::path directory_;
 };
@@ -456,6 +455,17 @@ TEST_F(PrefsFileTest, FailedWriteLeavesTheOldFileIntact) {
     EXPECT_EQ(ReadBytes(Prefs()), old);
 }
 
+// The copies of damaged files kept in the directory, oldest first.
+std::vector<fs::path> CopiesIn(const fs::path& directory) {
+    std::vector<fs::path> copies;
+    for (const std::string& name : FileNames(directory)) {
+        if (name.starts_with("prefs.json.damaged-")) {
+            copies.push_back(directory / name);
+        }
+    }
+    return copies;
+}
+
 struct DamagedCase {
     const char* name;
     std::string content;
@@ -464,74 +474,150 @@ struct DamagedCase {
 
 class PrefsDamagedFileTest : public PrefsFileTest, public testing::WithParamInterface<DamagedCase> {};
 
-TEST_P(PrefsDamagedFileTest, IsKeptAsideAndDefaultsAreUsed) {
+TEST_P(PrefsDamagedFileTest, IsKeptAsACopyAndDefaultsAreUsed) {
     const std::string& content = GetParam().content;
     WriteBytes(Prefs(), content);
     LogCapture capture;
     PrefsStore store = PrefsStore::InDirectory(directory_);
 
     EXPECT_FALSE(store.HasKey("a"));
-    EXPECT_FALSE(store.HasKey("good"));
-    EXPECT_FALSE(fs::exists(Prefs()));
-    EXPECT_EQ(ReadBytes(Damaged()), content);
+    const std::vector<fs::path> copies = CopiesIn(directory_);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(ReadBytes(copies[0]), content);
     EXPECT_TRUE(capture.Contains(LogLevel::Error, Prefs().string()));
-    EXPECT_TRUE(capture.Contains(LogLevel::Error, "kept it aside"));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "kept a copy"));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, copies[0].string()));
     EXPECT_TRUE(capture.Contains(LogLevel::Error, "defaults"));
 
-    store.SetInt("fresh", 5);
+    // The next save replaces the damaged file; the copy stays.
     ASSERT_TRUE(store.Save());
-    EXPECT_EQ(ReadBytes(Damaged()), content);
-    EXPECT_EQ(PrefsStore::InDirectory(directory_).GetInt("fresh"), 5);
+    capture.Clear();
+    PrefsStore reloaded = PrefsStore::InDirectory(directory_);
+    EXPECT_TRUE(capture.Lines().empty());
+    EXPECT_EQ(ReadBytes(copies[0]), content);
+    EXPECT_EQ(CopiesIn(directory_), copies);
+}
+
+INSTANTIATE_TEST_SUITE_P(Contents, PrefsDamagedFileTest,
+                         testing::Values(DamagedCase{"Garbage", "this is not json"}, DamagedCase{"Empty", ""},
+                                         DamagedCase{"BinaryBytes", std::string("\xff\xfe\x00{", 4)},
+                                         DamagedCase{"Truncated", R"({"ints":{"a":1},"strings":{"s":"ab)"},
+                                         DamagedCase{"TrailingGarbage", R"({"ints":{"a":1}} x)"},
+                                         DamagedCase{"ArrayRoot", R"([{"ints":{"a":1}}])"},
+                                         DamagedCase{"NumberRoot", "42"}, DamagedCase{"NullRoot", "null"},
+                                         // The parser refuses the whole text for a number no double holds.
+                                         DamagedCase{"FloatOverflowsDouble",
+                                                     R"({"ints":{"hiscore-":500},"floats":{"a":1e400}})"}),
+                         CaseName<DamagedCase>);
+
+// One bad entry costs that entry only: the high score and the rest stay.
+struct DamagedEntryCase {
+    const char* name;
+    std::string content;
+    // Words of the error line that names what was left out.
+    std::string said;
+    friend void PrintTo(const DamagedEntryCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class PrefsDamagedEntryTest : public PrefsFileTest, public testing::WithParamInterface<DamagedEntryCase> {};
+
+TEST_P(PrefsDamagedEntryTest, IsLeftOutAndTheOtherEntriesAreKept) {
+    const DamagedEntryCase& c = GetParam();
+    WriteBytes(Prefs(), c.content);
+    LogCapture capture;
+    PrefsStore store = PrefsStore::InDirectory(directory_);
+
+    EXPECT_EQ(store.GetInt("hiscore-"), 500);
+    EXPECT_EQ(store.GetString("keep"), "kept");
+    EXPECT_FALSE(store.HasKey("bad"));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, c.said));
+    const std::vector<fs::path> copies = CopiesIn(directory_);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(ReadBytes(copies[0]), c.content);
+
+    ASSERT_TRUE(store.Save());
+    PrefsStore reloaded = PrefsStore::InDirectory(directory_);
+    EXPECT_EQ(reloaded.GetInt("hiscore-"), 500);
+    EXPECT_EQ(reloaded.GetString("keep"), "kept");
+    EXPECT_EQ(CopiesIn(directory_), copies);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Contents, PrefsDamagedFileTest,
-    testing::Values(DamagedCase{"Garbage", "this is not json"}, DamagedCase{"Empty", ""},
-                    DamagedCase{"BinaryBytes", std::string("\xff\xfe\x00{", 4)},
-                    DamagedCase{"Truncated", R"({"ints":{"a":1},"strings":{"s":"ab)"},
-                    DamagedCase{"TrailingGarbage", R"({"ints":{"a":1}} x)"},
-                    DamagedCase{"ArrayRoot", R"([{"ints":{"a":1}}])"}, DamagedCase{"NumberRoot", "42"},
-                    DamagedCase{"NullRoot", "null"}, DamagedCase{"GroupIsArray", R"({"ints":[1,2]})"},
-                    DamagedCase{"GroupIsNumber", R"({"floats":3})"},
-                    DamagedCase{"IntIsString", R"({"ints":{"a":"x"}})"},
-                    DamagedCase{"IntIsFraction", R"({"ints":{"a":1.5}})"},
-                    DamagedCase{"IntIsBool", R"({"ints":{"a":true}})"},
-                    DamagedCase{"IntAboveRange", R"({"ints":{"a":2147483648}})"},
-                    DamagedCase{"IntBelowRange", R"({"ints":{"a":-2147483649}})"},
-                    DamagedCase{"IntHugeUnsigned", R"({"ints":{"a":18446744073709551615}})"},
-                    DamagedCase{"FloatIsString", R"({"floats":{"a":"1.5"}})"},
-                    DamagedCase{"FloatIsNull", R"({"floats":{"a":null}})"},
-                    DamagedCase{"FloatBeyondFloatRange", R"({"floats":{"a":1e300}})"},
-                    DamagedCase{"FloatOverflowsDouble", R"({"floats":{"a":1e400}})"},
-                    DamagedCase{"StringIsNumber", R"({"strings":{"a":5}})"},
-                    DamagedCase{"StringIsObject", R"({"strings":{"a":{}}})"},
-                    DamagedCase{"KeyInTwoGroups", R"({"ints":{"a":1},"strings":{"a":"x"}})"},
-                    DamagedCase{"GoodThenBad", R"({"ints":{"good":1},"strings":{"bad":1}})"}),
-    CaseName<DamagedCase>);
+    Contents, PrefsDamagedEntryTest,
+    testing::Values(
+        DamagedEntryCase{"BoolForAnInt", R"({"ints":{"hiscore-":500,"bad":true},"strings":{"keep":"kept"}})",
+                         R"("ints" has a bad value for "bad")"},
+        DamagedEntryCase{"StringForAnInt", R"({"ints":{"bad":"x","hiscore-":500},"strings":{"keep":"kept"}})",
+                         R"("ints" has a bad value for "bad")"},
+        DamagedEntryCase{"FractionForAnInt",
+                         R"({"ints":{"hiscore-":500,"bad":1.5},"strings":{"keep":"kept"}})", "\"bad\""},
+        DamagedEntryCase{"IntAboveRange",
+                         R"({"ints":{"hiscore-":500,"bad":2147483648},"strings":{"keep":"kept"}})",
+                         "\"bad\""},
+        DamagedEntryCase{"IntBelowRange",
+                         R"({"ints":{"hiscore-":500,"bad":-2147483649},"strings":{"keep":"kept"}})",
+                         "\"bad\""},
+        DamagedEntryCase{"IntHugeUnsigned",
+                         R"({"ints":{"hiscore-":500,"bad":18446744073709551615},"strings":{"keep":"kept"}})",
+                         "\"bad\""},
+        DamagedEntryCase{"FloatIsString",
+                         R"({"ints":{"hiscore-":500},"floats":{"bad":"1.5"},"strings":{"keep":"kept"}})",
+                         R"("floats" has a bad value for "bad")"},
+        DamagedEntryCase{"FloatIsNull",
+                         R"({"ints":{"hiscore-":500},"floats":{"bad":null},"strings":{"keep":"kept"}})",
+                         "\"bad\""},
+        DamagedEntryCase{"FloatBeyondFloatRange",
+                         R"({"ints":{"hiscore-":500},"floats":{"bad":1e300},"strings":{"keep":"kept"}})",
+                         "\"bad\""},
+        DamagedEntryCase{"StringIsNumber", R"({"ints":{"hiscore-":500},"strings":{"bad":5,"keep":"kept"}})",
+                         R"("strings" has a bad value for "bad")"},
+        DamagedEntryCase{"StringIsObject", R"({"ints":{"hiscore-":500},"strings":{"keep":"kept","bad":{}}})",
+                         "\"bad\""},
+        DamagedEntryCase{"GroupIsArray",
+                         R"({"ints":{"hiscore-":500},"floats":[1,2],"strings":{"keep":"kept"}})",
+                         R"("floats" is not an object)"},
+        DamagedEntryCase{"GroupIsNumber", R"({"ints":{"hiscore-":500},"floats":3,"strings":{"keep":"kept"}})",
+                         R"("floats" is not an object)"},
+        DamagedEntryCase{
+            "KeyInTwoGroups",
+            R"({"ints":{"hiscore-":500,"bad":1},"floats":{"bad":2},"strings":{"keep":"kept","bad":"x"}})",
+            R"("bad" is in more than one group)"}),
+    CaseName<DamagedEntryCase>);
 
-TEST_F(PrefsFileTest, DamagedFileReplacesAnOlderDamagedCopy) {
-    WriteBytes(Damaged(), "older damage");
-    WriteBytes(Prefs(), "newer damage");
-    LogCapture capture;
-    PrefsStore store = PrefsStore::InDirectory(directory_);
-    EXPECT_EQ(ReadBytes(Damaged()), "newer damage");
-    EXPECT_FALSE(fs::exists(Prefs()));
+TEST_F(PrefsFileTest, EachDamagedFileIsKeptUnderItsOwnNameAndOnlyTheMostRecentStay) {
+    WriteBytes(directory_ / "prefs.json.damaged", "a copy from an older game");
+    LogCapture quiet;
+    std::vector<std::string> damages;
+    for (int i = 0; i < 7; ++i) {
+        damages.push_back("damage " + std::to_string(i));
+        WriteBytes(Prefs(), damages.back());
+        PrefsStore store = PrefsStore::InDirectory(directory_);
+        ASSERT_TRUE(store.Save());
+    }
+    std::vector<std::string> kept;
+    for (const fs::path& copy : CopiesIn(directory_)) {
+        kept.push_back(ReadBytes(copy));
+    }
+    EXPECT_EQ(kept, std::vector<std::string>(damages.end() - 5, damages.end()));
+    EXPECT_EQ(ReadBytes(directory_ / "prefs.json.damaged"), "a copy from an older game");
 }
 
 TEST_F(PrefsFileTest, DamagedFileThatCannotBeKeptAsideIsNeverWrittenOver) {
-    fs::create_directories(Damaged() / "occupied");
-    WriteBytes(Prefs(), "damaged {");
+    fs::create_directories(directory_ / "prefs.json.tmp" / "occupied");
+    const std::string damaged = R"({"ints":{"hiscore-":500,"bad":true}})";
+    WriteBytes(Prefs(), damaged);
     LogCapture capture;
     PrefsStore store = PrefsStore::InDirectory(directory_);
+    EXPECT_EQ(store.GetInt("hiscore-"), 500);
     EXPECT_TRUE(capture.Contains(LogLevel::Error, Prefs().string()));
     EXPECT_TRUE(capture.Contains(LogLevel::Error, "could not be kept aside"));
-    EXPECT_FALSE(capture.Contains(LogLevel::Error, "kept it aside"));
+    EXPECT_FALSE(capture.Contains(LogLevel::Error, "kept a copy"));
 
     store.SetInt("a", 1);
     EXPECT_FALSE(store.Save());
     EXPECT_EQ(store.GetInt("a"), 1);
-    EXPECT_EQ(ReadBytes(Prefs()), "damaged {");
-    EXPECT_EQ(FileNames(directory_), (std::set<std::string>{"prefs.json", "prefs.json.damaged"}));
+    EXPECT_EQ(ReadBytes(Prefs()), damaged);
+    EXPECT_EQ(FileNames(directory_), (std::set<std::string>{"prefs.json", "prefs.json.tmp"}));
 }
 
 TEST_F(PrefsFileTest, UnreadableFileIsLeftAloneAndDefaultsAreUsed) {
@@ -560,7 +646,7 @@ TEST_P(PrefsAcceptedFileTest, LoadsWithoutKeepingItAside) {
     PrefsStore store = PrefsStore::InDirectory(directory_);
     EXPECT_TRUE(capture.Lines().empty());
     EXPECT_EQ(ReadBytes(Prefs()), GetParam().content);
-    EXPECT_FALSE(fs::exists(Damaged()));
+    EXPECT_TRUE(CopiesIn(directory_).empty());
     GetParam().check(store);
 }
 

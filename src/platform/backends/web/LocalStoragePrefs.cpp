@@ -2,7 +2,12 @@
 
 #include <emscripten.h>
 
+#include <chrono>
+#include <sstream>
+#include <vector>
+
 #include "platform/backends/web/PageText.h"
+#include "platform/prefs/DamagedCopies.h"
 
 namespace octo {
 namespace {
@@ -29,15 +34,26 @@ EM_JS(char*, octo_storage_set, (const char* key, const char* text, int length), 
     }
 });
 
-EM_JS(char*, octo_storage_move, (const char* from, const char* to), {
+// The keys that start with the prefix, one a line.
+EM_JS(char*, octo_storage_keys, (const char* prefix), {
     try {
         const storage = window.localStorage;
-        const value = storage.getItem(UTF8ToString(from));
-        if (value !== null) storage.setItem(UTF8ToString(to), value);
-        storage.removeItem(UTF8ToString(from));
-        return 0;
+        const start = UTF8ToString(prefix);
+        const keys = [];
+        for (let i = 0; i < storage.length; ++i) {
+            const key = storage.key(i);
+            if (key !== null && key.startsWith(start)) keys.push(key);
+        }
+        return allocateUTF8(keys.join('\n'));
     } catch (e) {
-        return allocateUTF8(String(e && e.message || e));
+        return 0;
+    }
+});
+
+EM_JS(void, octo_storage_remove, (const char* key), {
+    try {
+        window.localStorage.removeItem(UTF8ToString(key));
+    } catch (e) {
     }
 });
 // clang-format on
@@ -60,8 +76,26 @@ std::string LocalStoragePrefs::Write(std::string_view text) {
     return TakePageText(octo_storage_set(kKey, text.data(), static_cast<int>(text.size())));
 }
 
-std::string LocalStoragePrefs::KeepAside() {
-    return TakePageText(octo_storage_move(kKey, kAsideKey));
+std::string LocalStoragePrefs::KeepAside(std::string_view damaged) {
+    std::vector<std::string> copies;
+    std::istringstream keys(TakePageText(octo_storage_keys(kKey)));
+    for (std::string key; std::getline(keys, key);) {
+        if (DamagedCopies::IsCopyOf(kKey, key)) {
+            copies.push_back(key);
+        }
+    }
+    std::string key = DamagedCopies::NewName(kKey, std::chrono::system_clock::now(), copies);
+    std::string problem =
+        TakePageText(octo_storage_set(key.c_str(), damaged.data(), static_cast<int>(damaged.size())));
+    if (!problem.empty()) {
+        return problem;
+    }
+    asideKey_ = key;
+    copies.push_back(std::move(key));
+    for (const std::string& old : DamagedCopies::Surplus(std::move(copies))) {
+        octo_storage_remove(old.c_str());
+    }
+    return {};
 }
 
 }  // namespace octo

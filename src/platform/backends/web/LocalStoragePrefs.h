@@ -13,13 +13,16 @@ namespace octo {
 class LocalStoragePrefs final : public PrefsStorage {
 public:
     static constexpr const char* kKey = "octoblock/prefs";
-    static constexpr const char* kAsideKey = "octoblock/prefs.damaged";
 
     PrefsReadResult Read() override;
     std::string Write(std::string_view text) override;
-    std::string KeepAside() override;
+    // Under "octoblock/prefs.damaged-" and the time, beside the older copies.
+    std::string KeepAside(std::string_view damaged) override;
     std::string Location() const override { return std::string("localStorage \"") + kKey + "\""; }
-    std::string AsideLocation() const override { return std::string("localStorage \"") + kAsideKey + "\""; }
+    std::string AsideLocation() const override { return "localStorage \"" + asideKey_ + "\""; }
+
+private:
+    std::string asideKey_;
 };
 
 }  // namespace octo
