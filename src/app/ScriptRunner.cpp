@@ -3,12 +3,14 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <sstream>
 #include <vector>
 
 #include "app/Session.h"
 #include "app/StateDump.h"
+#include "platform/core/RegularFile.h"
 #include "platform/input/Input.h"
 
 namespace octo {
@@ -41,16 +43,36 @@ bool Read(const std::string& text, float& value) {
 constexpr float kLongestWaitSeconds = 24 * 60 * 60;
 constexpr int kMostFrames = static_cast<int>(kLongestWaitSeconds) * 60;
 
+// As getline, but it counts every character taken against `room` and stops when none is left: a script
+// fed through standard input is run as it comes, and must not fill the memory when its lines never end.
+bool ReadLine(std::istream& in, std::string& line, std::size_t& room) {
+    line.clear();
+    for (char c = 0; room > 0 && in.get(c);) {
+        --room;
+        if (c == '\n') {
+            return true;
+        }
+        line.push_back(c);
+    }
+    return room > 0 && !line.empty();
+}
+
 }  // namespace
 
 bool ScriptRunner::Run(std::istream& script, std::string& error) {
     int number = 0;
-    for (std::string line; !quitted_ && std::getline(script, line);) {
+    // A script may be as long as a script file may be, and no longer.
+    std::size_t room = kTextFileLimit + 1;
+    for (std::string line; !quitted_ && ReadLine(script, line, room);) {
         ++number;
         if (std::string problem = RunLine(line); !problem.empty()) {
             error = "script line " + std::to_string(number) + ": " + problem;
             return false;
         }
+    }
+    if (room == 0) {
+        error = "the script " + LargerThan(kTextFileLimit);
+        return false;
     }
     if (!quitted_) {
         session_->world.Quit();

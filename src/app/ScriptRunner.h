@@ -16,7 +16,8 @@ class ScriptRunner {
 public:
     ScriptRunner(Session& session, std::ostream& out) : session_(&session), out_(&out), touch_(session) {}
 
-    // True when the script ran to its end or to "quit"; otherwise `error` says which line and why.
+    // True when the script ran to its end or to "quit"; otherwise `error` says which line and why, or that
+    // the script goes on beyond what a script file may hold.
     bool Run(std::istream& script, std::string& error);
     bool quitted() const { return quitted_; }
 

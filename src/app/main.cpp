@@ -1,7 +1,8 @@
-#include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "app/Autoplay.h"
 #include "app/Options.h"
@@ -12,6 +13,7 @@
 #include "platform/backends/desktop/DesktopBackend.h"
 #include "platform/backends/desktop/DesktopWindow.h"
 #include "platform/core/Content.h"
+#include "platform/core/RegularFile.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/system/AddressOpener.h"
 #include "scenes/GameContent.h"
@@ -31,18 +33,25 @@ std::unique_ptr<octo::Session> MakeSession(const octo::Options& options, octo::G
                                            options.dataDirectory, options.ads);
 }
 
-int RunScript(octo::Session& session, const std::string& path) {
-    std::ifstream file;
-    if (path != "-") {
-        file.open(path);
-        if (!file) {
-            std::cerr << "octoblock: cannot open the script " << path << '\n';
-            return 2;
-        }
+// A script file is read whole before the game starts, so that one that cannot be run is refused as a bad
+// option is, before anything is loaded or saved. Standard input is read as the script runs.
+bool OpenScript(const std::string& path, std::istringstream& text, std::string& error) {
+    if (path == "-") {
+        return true;
     }
+    octo::RegularFile read = octo::ReadRegularFile(path, octo::kTextFileLimit);
+    if (!read) {
+        error = "--script " + path + ": " + read.problem;
+        return false;
+    }
+    text.str(std::move(read.content));
+    return true;
+}
+
+int RunScript(octo::Session& session, std::istream& script) {
     octo::ScriptRunner runner(session, std::cout);
     std::string error;
-    if (!runner.Run(path == "-" ? std::cin : file, error)) {
+    if (!runner.Run(script, error)) {
         std::cerr << "octoblock: " << error << '\n';
         return 1;
     }
@@ -50,9 +59,9 @@ int RunScript(octo::Session& session, const std::string& path) {
 }
 
 // What a run without a player does, headless or in the window: a script, the bot, or some frames.
-int RunUnattended(const octo::Options& options, octo::Session& session) {
-    if (options.script) {
-        return RunScript(session, *options.script);
+int RunUnattended(const octo::Options& options, octo::Session& session, std::istream* script) {
+    if (script != nullptr) {
+        return RunScript(session, *script);
     }
     session.frames->RunFrames(options.frames.value_or(kFirstFrames));
     int result = 0;
@@ -63,13 +72,13 @@ int RunUnattended(const octo::Options& options, octo::Session& session) {
     return result;
 }
 
-int RunHeadless(const octo::Options& options, octo::GameContent& content) {
+int RunHeadless(const octo::Options& options, octo::GameContent& content, std::istream* script) {
     const std::unique_ptr<octo::Session> session = MakeSession(options, content);
     session->Start();
-    return RunUnattended(options, *session);
+    return RunUnattended(options, *session, script);
 }
 
-int RunWindowed(const octo::Options& options, octo::GameContent& content) {
+int RunWindowed(const octo::Options& options, octo::GameContent& content, std::istream* script) {
     std::string error;
     const std::unique_ptr<octo::DesktopWindow> window =
         octo::DesktopWindow::Open({options.width, options.height, options.fullscreen}, error);
@@ -95,7 +104,7 @@ int RunWindowed(const octo::Options& options, octo::GameContent& content) {
         desktop.RunUntilClosed();
         return 0;
     }
-    const int result = RunUnattended(options, *session);
+    const int result = RunUnattended(options, *session, script);
     if (options.screenshot && !desktop.Screenshot(*options.screenshot, error)) {
         std::cerr << "octoblock: " << error << '\n';
         return 1;
@@ -108,13 +117,16 @@ int RunWindowed(const octo::Options& options, octo::GameContent& content) {
 int main(int argc, char** argv) {
     std::string error;
     const std::optional<octo::Options> options = octo::Options::Parse(argc, argv, error);
-    if (!options) {
+    std::istringstream scriptFile;
+    if (!options || (options->script && !OpenScript(*options->script, scriptFile, error))) {
         std::cerr << "octoblock: " << error << '\n';
         return 2;
     }
+    std::istream* script = !options->script ? nullptr : *options->script == "-" ? &std::cin : &scriptFile;
     try {
         octo::GameContent content = octo::GameContent::Load(OCTO_ASSETS_DIR, OCTO_STREAMING_ASSETS_DIR);
-        return options->headless ? RunHeadless(*options, content) : RunWindowed(*options, content);
+        return options->headless ? RunHeadless(*options, content, script)
+                                 : RunWindowed(*options, content, script);
     } catch (const octo::ContentError& broken) {
         std::cerr << "octoblock: the installation is broken: " << broken.what() << '\n';
         return 3;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ScriptRunner.h"
+#include "platform/core/RegularFile.h"
 #include "support/GameWorld.h"
 
 namespace octo {
@@ -110,6 +111,31 @@ TEST(ScriptRunner, QuitEndsTheRunAndLaterLinesAreNotRead) {
     Script script;
     ASSERT_TRUE(script.Run("frames 2\nquit\nthis is not a command\n")) << script.error;
 }
+
+struct LongScript {
+    const char* name;
+    std::string script;
+    bool runs;
+};
+
+class ScriptRunnerLength : public ::testing::TestWithParam<LongScript> {};
+
+// Standard input is run as it comes, so only the reading can keep it to what a script file may hold:
+// `--script - < /dev/zero` must stop, not fill the memory with one line that never ends.
+TEST_P(ScriptRunnerLength, RunsUpToWhatAScriptFileMayHold) {
+    Script script;
+    EXPECT_EQ(script.Run(GetParam().script), GetParam().runs) << script.error;
+    EXPECT_EQ(script.error, GetParam().runs ? "" : "the script is larger than 1 MiB");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptRunnerLength,
+    ::testing::Values(LongScript{"ExactlyTheLimit", "#" + std::string(kTextFileLimit - 2, ' ') + "\n", true},
+                      LongScript{"OneByteMore", "#" + std::string(kTextFileLimit - 1, ' ') + "\n", false},
+                      LongScript{"NoLineEnd", "#" + std::string(kTextFileLimit, ' '), false},
+                      LongScript{"QuitBeforeTheLimit", "quit\n" + std::string(2 * kTextFileLimit, '#'),
+                                 true}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace octo

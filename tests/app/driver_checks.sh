@@ -38,6 +38,21 @@ tail -n 1 "$ads/analytics.jsonl" | grep -q '"event":"QuitGame","parameters":\[{"
     fail "no QuitGame with the run's three restarts: $(cat "$ads/analytics.jsonl")"
 rm -rf "$ads"
 
+# A script must be a file of at most 1 MiB: a folder, a device or a pipe is refused by name before the game
+# starts, as a bad option is. `timeout` only turns a hang into a failure with a message.
+mkfifo "$data/pipe"
+for script in "$data" /dev/zero "$data/pipe"; do
+    err=$(timeout 60 "$game" --headless --data-dir "$data" --script "$script" 2>&1 >/dev/null)
+    code=$?
+    [ "$code" -eq 2 ] || fail "--script $script exited with $code: $err"
+    echo "$err" | grep -qF -- "--script $script: is not a regular file" || fail "the error names no file: $err"
+done
+# Standard input is read as the script runs, but no further than a script file may hold.
+err=$(timeout 60 "$game" --headless --data-dir "$data" --script - </dev/zero 2>&1 >/dev/null)
+code=$?
+[ "$code" -eq 1 ] || fail "--script - from /dev/zero exited with $code: $err"
+echo "$err" | grep -q 'the script is larger than 1 MiB' || fail "no word of the size: $err"
+
 # An unknown option is refused.
 "$game" --headless --wings >/dev/null 2>&1 && fail "an unknown option must be refused"
 "$game" --headless --ads sometimes >/dev/null 2>&1 && fail "an unknown ads mode must be refused"

@@ -187,7 +187,9 @@ TEST_F(AudioManagerTest, QuitUnloadsExactlyTheNativeFilesTheTableLoaded) {
 // The manager's completion touches only what it shares with the worker, so a load that lands after the
 // manager is gone reaches no freed memory.
 TEST_F(AudioManagerTest, ALoadThatCompletesAfterTheManagerIsGoneIsHarmless) {
-    assets.MakePipe("Audios/slow.wav");
+    assets.WriteWav("Audios/slow.wav", *ClipOfFrames("slow", 10));
+    test::ReadGate gate;
+    native.SetFileReader(gate.Reader());
     myClip slow;
     slow.isANA = true;
     slow.Name = "slow.wav";
@@ -196,7 +198,7 @@ TEST_F(AudioManagerTest, ALoadThatCompletesAfterTheManagerIsGoneIsHarmless) {
     world.Destroy(manager.Object());
     backend.RunFrames(1);
     EXPECT_EQ(AudioManager::manager, nullptr);
-    assets.Feed("Audios/slow.wav", EncodeWav(*ClipOfFrames("slow", 10)));
+    gate.Open();
     native.WaitForLoads();
     EXPECT_EQ(native.LoadedFileCount(), 1);
 }

@@ -56,6 +56,7 @@ int NativeAudio::Load(const std::string& relativePath, LoadCallback onLoaded) {
     auto job = std::make_shared<LoadJob>();
     job->root = streamingAssets_;
     job->relative = relativePath;
+    job->reader = reader_;
     files_.push_back({fileId, FileState::Loading, nullptr, job});
     workers_.push_back(
         {BackgroundWork([job, fileId, callback = std::move(onLoaded)] { RunJob(*job, fileId, callback); }),
@@ -66,7 +67,7 @@ int NativeAudio::Load(const std::string& relativePath, LoadCallback onLoaded) {
 void NativeAudio::RunJob(LoadJob& job, int fileId, const LoadCallback& onLoaded) {
     job.result =
         StaysInside(job.relative)
-            ? LoadWavFile(job.root / job.relative)
+            ? job.reader(job.root / job.relative)
             : WavResult{nullptr, job.relative.string() + ": is not a path inside the streaming assets"};
     // Decided before publishing: from then on the frame thread may take the result.
     const bool loaded = static_cast<bool>(job.result);

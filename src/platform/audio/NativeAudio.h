@@ -35,6 +35,8 @@ public:
     static constexpr int kDefaultStreams = 16;
     // Called from the worker thread with the file id, or kNoId when the file could not be read.
     using LoadCallback = std::function<void(int fileId)>;
+    // How a worker reads a file; called on the worker thread.
+    using FileReader = std::function<WavResult(const std::filesystem::path& file)>;
 
     explicit NativeAudio(World& world, std::filesystem::path streamingAssets = DefaultStreamingAssets());
     ~NativeAudio() override;
@@ -45,6 +47,10 @@ public:
     static std::filesystem::path DefaultStreamingAssets();
     const std::filesystem::path& StreamingAssets() const { return streamingAssets_; }
     void SetStreamingAssets(std::filesystem::path folder) { streamingAssets_ = std::move(folder); }
+    // LoadWavFile unless replaced, for the loads started from then on. A sound file must be a regular file,
+    // whose read never waits for anything, so a test that must see a load still running (an unload
+    // during it, a completion after its owner is gone) holds the read in a reader of its own.
+    void SetFileReader(FileReader reader) { reader_ = std::move(reader); }
 
     // Ends every stream and keeps at most that many playing at once from now on.
     void MakePool(int maxStreams);
@@ -80,6 +86,7 @@ private:
     struct LoadJob {
         std::filesystem::path root;
         std::filesystem::path relative;
+        FileReader reader;
         WavResult result;
         // Set once result is written; the frame thread reads result only after seeing it.
         std::atomic<bool> read{false};
@@ -116,6 +123,7 @@ private:
 
     World* world_;
     std::filesystem::path streamingAssets_;
+    FileReader reader_ = LoadWavFile;
     std::vector<File> files_;
     std::vector<Worker> workers_;
     std::vector<Stream> streams_;

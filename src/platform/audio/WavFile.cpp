@@ -8,11 +8,11 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/core/RegularFile.h"
+
 namespace octo {
 namespace {
 
-// Sounds of a puzzle game are short; a larger file is not one of ours and would only exhaust memory.
-constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
 constexpr std::uint32_t kMaxSampleRate = 384000;
 constexpr std::uint16_t kFormatPcm = 1;
 constexpr std::uint16_t kFormatExtensible = 0xFFFE;
@@ -159,30 +159,6 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-// Reads in blocks rather than trusting a seek for the size, so a file that grows or is a device cannot
-// make the read run away.
-std::optional<std::string> ReadWhole(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes) {
-    File file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        return "cannot be opened";
-    }
-    std::array<std::uint8_t, 65536> block;
-    while (true) {
-        const std::size_t got = std::fread(block.data(), 1, block.size(), file.get());
-        bytes.insert(bytes.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(got));
-        if (bytes.size() > kMaxFileBytes) {
-            return "is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";
-        }
-        if (got < block.size()) {
-            break;
-        }
-    }
-    if (std::ferror(file.get())) {
-        return "cannot be read";
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 WavResult ParseWav(std::string name, std::span<const std::uint8_t> bytes) {
@@ -212,9 +188,8 @@ WavResult ParseWav(std::string name, std::span<const std::uint8_t> bytes) {
 }
 
 WavResult LoadWavFile(const std::filesystem::path& file) {
-    std::vector<std::uint8_t> bytes;
-    std::optional<std::string> fault = ReadWhole(file, bytes);
-    WavResult result = fault ? Fail(*fault) : ParseWav(file.stem().string(), bytes);
+    const RegularFile read = ReadRegularFile(file, kAssetFileLimit);
+    WavResult result = read ? ParseWav(file.stem().string(), read.Bytes()) : Fail(read.problem);
     if (!result) {
         result.error = file.string() + ": " + result.error;
     }

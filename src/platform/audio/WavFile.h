@@ -21,7 +21,8 @@ struct WavResult {
 // Reads RIFF/WAVE with 16-bit PCM samples, mono or stereo. No size field is trusted: a damaged file or one
 // of another kind is reported as a failure with its reason, never read past its end.
 WavResult ParseWav(std::string name, std::span<const std::uint8_t> bytes);
-// The clip is named after the file without its extension; the error starts with the path.
+// The clip is named after the file without its extension; the error starts with the path. Only a regular
+// file of at most 64 MiB is read (ReadRegularFile).
 WavResult LoadWavFile(const std::filesystem::path& file);
 
 std::vector<std::uint8_t> EncodeWav(const AudioClip& clip);

@@ -2,10 +2,11 @@
 
 #include <charconv>
 #include <cstddef>
-#include <fstream>
 #include <limits>
 #include <optional>
 #include <utility>
+
+#include "platform/core/RegularFile.h"
 
 namespace octo {
 namespace {
@@ -56,12 +57,12 @@ ContentError::ContentError(const std::filesystem::path& file, std::string_view e
     : std::runtime_error(Message(file, entry, problem)) {}
 
 nlohmann::json LoadContentFile(const std::filesystem::path& file) {
-    std::ifstream stream(file);
-    if (!stream) {
-        throw ContentError(file, {}, "cannot be opened");
+    const RegularFile read = ReadRegularFile(file, kTextFileLimit);
+    if (!read) {
+        throw ContentError(file, {}, read.problem);
     }
     try {
-        return nlohmann::json::parse(stream);
+        return nlohmann::json::parse(read.content);
     } catch (const nlohmann::json::exception& error) {
         throw ContentError(file, {}, std::string("is not valid JSON: ") + error.what());
     }

@@ -22,8 +22,8 @@ public:
     ContentError(const std::filesystem::path& file, std::string_view entry, std::string_view problem);
 };
 
-// Reads and parses a content file; ContentError when it cannot be read or is not valid JSON (the
-// message gives the parser's line and column).
+// Reads and parses a content file; ContentError when it is not a regular file of at most 1 MiB, cannot
+// be read, or is not valid JSON (the message gives the parser's line and column).
 nlohmann::json LoadContentFile(const std::filesystem::path& file);
 
 // A value inside a loaded content file that knows its place ("patterns[3].cells[0]"), so that every

@@ -6,8 +6,10 @@
 #include <chrono>
 #include <cstdio>
 #include <system_error>
+#include <utility>
 #include <vector>
 
+#include "platform/core/RegularFile.h"
 #include "platform/prefs/DamagedCopies.h"
 
 namespace octo {
@@ -42,26 +44,14 @@ FilePrefsStorage::FilePrefsStorage(const std::filesystem::path& dataDirectory)
       temp_(dataDirectory / "prefs.json.tmp") {}
 
 PrefsReadResult FilePrefsStorage::Read() {
-    std::FILE* file = std::fopen(file_.c_str(), "rb");
-    if (file == nullptr) {
-        if (errno == ENOENT) {
-            return {};
-        }
-        return {PrefsReadResult::Status::Failed, {}, Describe("could not open", file_, errno)};
+    RegularFile read = ReadRegularFile(file_, kTextFileLimit);
+    if (read.status == RegularFile::Status::Missing) {
+        return {};
     }
-    std::string content;
-    char buffer[4096];
-    size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        content.append(buffer, count);
+    if (!read) {
+        return {PrefsReadResult::Status::Failed, {}, file_.string() + " " + read.problem};
     }
-    bool failed = std::ferror(file) != 0;
-    int error = errno;
-    std::fclose(file);
-    if (failed) {
-        return {PrefsReadResult::Status::Failed, {}, Describe("could not read", file_, error)};
-    }
-    return {PrefsReadResult::Status::Found, std::move(content), {}};
+    return {PrefsReadResult::Status::Found, std::move(read.content), {}};
 }
 
 std::string FilePrefsStorage::Write(std::string_view text) {

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cassert>
 #include <cstddef>
-#include <cstdio>
-#include <memory>
 #include <new>
 
 #include "platform/core/Content.h"
+#include "platform/core/RegularFile.h"
 
 // The skyline packer packs tighter than the row-by-row one stb_truetype falls back on; static, so it
 // cannot clash with another user of the library.
@@ -41,27 +40,6 @@ constexpr char32_t kLatinLetters[] = {U'à', U'ä', U'ç', U'è', U'é', U'ñ', 
                                       U'À', U'Ä', U'Ç', U'È', U'É', U'Ñ', U'Ö', U'Ü'};
 constexpr char32_t kFallback = U'?';
 constexpr char32_t kInvalid = 0xFFFD;
-
-std::vector<std::uint8_t> ReadFile(const std::filesystem::path& file) {
-    std::unique_ptr<std::FILE, decltype(&std::fclose)> stream(std::fopen(file.string().c_str(), "rb"),
-                                                              &std::fclose);
-    if (!stream) {
-        throw ContentError(file, {}, "cannot be opened");
-    }
-    // Read in chunks rather than trusting a size from seeking, which some file systems do not give.
-    constexpr std::size_t kChunk = 256 * 1024;
-    std::vector<std::uint8_t> bytes;
-    std::size_t got = 0;
-    do {
-        bytes.resize(bytes.size() + kChunk);
-        got = std::fread(bytes.data() + bytes.size() - kChunk, 1, kChunk, stream.get());
-        bytes.resize(bytes.size() - kChunk + got);
-    } while (got == kChunk);
-    if (std::ferror(stream.get())) {
-        throw ContentError(file, {}, "cannot be read");
-    }
-    return bytes;
-}
 
 std::uint32_t ReadBig(std::span<const std::uint8_t> bytes, std::size_t at, int size) {
     std::uint32_t value = 0;
@@ -182,7 +160,11 @@ int PackedHeight(const stbtt_fontinfo& info, stbtt_pack_range& range, std::vecto
 FontAtlas FontAtlas::Load(const std::filesystem::path& file, float pixelHeight) {
     assert(pixelHeight >= 1 && pixelHeight <= kMaxPixelHeight && "a pixel height the atlas can hold");
     pixelHeight = std::clamp(pixelHeight, 1.0f, kMaxPixelHeight);
-    const std::vector<std::uint8_t> bytes = ReadFile(file);
+    const RegularFile read = ReadRegularFile(file, kAssetFileLimit);
+    if (!read) {
+        throw ContentError(file, {}, read.problem);
+    }
+    const std::span<const std::uint8_t> bytes = read.Bytes();
     // The header of a collection reaches 16 bytes, a single font's 12.
     const int fontOffset = bytes.size() >= 16 ? stbtt_GetFontOffsetForIndex(bytes.data(), 0) : -1;
     if (fontOffset < 0 || !TablesLieInside(bytes, static_cast<std::size_t>(fontOffset))) {

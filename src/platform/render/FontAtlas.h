@@ -40,7 +40,8 @@ class FontAtlas {
 public:
     // pixelHeight is the distance from the font's ascender to its descender, not its em size: pick it
     // for the pixels the text covers on screen, so that it is drawn crisp. The file is read once and
-    // not kept. ContentError, naming the file, when it cannot be read or is not a usable font.
+    // not kept. ContentError, naming the file, when it is not a regular file of at most 64 MiB, cannot be
+    // read or is not a usable font.
     static FontAtlas Load(const std::filesystem::path& file, float pixelHeight);
 
     // A power of two, at least 64, so every row starts on the 4-byte boundary GL unpacks by default.

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioOutput.h"
+#include "platform/audio/NativeAudio.h"
 #include "platform/audio/WavFile.h"
 #include "platform/core/Time.h"
 
@@ -83,23 +85,44 @@ public:
     std::filesystem::path WriteWav(const std::filesystem::path& relative, const AudioClip& clip) const {
         return Write(relative, EncodeWav(clip));
     }
-    // A named pipe in place of a file: whoever reads it waits until Feed writes it, so a test decides when
-    // a worker's read finishes without any sleep.
+    // A named pipe in place of a file, which no reader of the game's files may wait on.
     std::filesystem::path MakePipe(const std::filesystem::path& relative) const {
         const std::filesystem::path file = path_ / relative;
         std::filesystem::create_directories(file.parent_path());
         ::mkfifo(file.c_str(), 0600);
         return file;
     }
-    // Blocks until the reader has opened the pipe, then hands it the whole file.
-    void Feed(const std::filesystem::path& relative, const std::vector<std::uint8_t>& bytes) const {
-        std::FILE* out = std::fopen((path_ / relative).c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), out);
-        std::fclose(out);
-    }
 
 private:
     std::filesystem::path path_;
+};
+
+// Holds the plug-in's reads until Open, so that a test decides when a load finishes without any sleep.
+// It opens when it goes at the latest, so that no worker is left waiting.
+class ReadGate {
+public:
+    ReadGate() : opened_(promise_.get_future().share()) {}
+    ~ReadGate() { Open(); }
+    ReadGate(const ReadGate&) = delete;
+    ReadGate& operator=(const ReadGate&) = delete;
+
+    NativeAudio::FileReader Reader() const {
+        return [opened = opened_](const std::filesystem::path& file) {
+            opened.wait();
+            return LoadWavFile(file);
+        };
+    }
+    void Open() {
+        if (!open_) {
+            open_ = true;
+            promise_.set_value();
+        }
+    }
+
+private:
+    std::promise<void> promise_;
+    std::shared_future<void> opened_;
+    bool open_ = false;
 };
 
 // An output device that writes down what the mixer tells it, one line a call.

@@ -97,21 +97,23 @@ INSTANTIATE_TEST_SUITE_P(Table, NativeLoadFailure,
                          test::CaseName());
 
 TEST_F(NativeAudioTest, UntilTheFileIsReadItsIdPlaysNothing) {
-    assets.MakePipe("Audios/slow.wav");
-    const int id = native.Load("Audios/slow.wav", nullptr);
+    test::ReadGate gate;
+    native.SetFileReader(gate.Reader());
+    const int id = native.Load("Audios/pick.wav", nullptr);
     EXPECT_EQ(native.Play(id, 1, -1), NativeAudio::kNoId);
     t.Frames(1);
     EXPECT_FALSE(native.IsLoaded(id));
-    assets.Feed("Audios/slow.wav", EncodeWav(*ClipOfFrames("slow", 10)));
+    gate.Open();
     native.WaitForLoads();
     EXPECT_NE(native.Play(id, 1, -1), NativeAudio::kNoId);
 }
 
 TEST_F(NativeAudioTest, UnloadingWhileLoadingReleasesTheFile) {
-    assets.MakePipe("Audios/slow.wav");
-    const int id = native.Load("Audios/slow.wav", nullptr);
+    test::ReadGate gate;
+    native.SetFileReader(gate.Reader());
+    const int id = native.Load("Audios/pick.wav", nullptr);
     EXPECT_TRUE(native.Unload(id));
-    assets.Feed("Audios/slow.wav", EncodeWav(*ClipOfFrames("slow", 10)));
+    gate.Open();
     native.WaitForLoads();
     EXPECT_FALSE(native.IsLoaded(id));
     EXPECT_EQ(native.LoadedFileCount(), 0);

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/audio/AudioTestKit.h"
+#include "platform/core/RegularFile.h"
+#include "support/SpecialFile.h"
 
 namespace octo {
 namespace {
@@ -292,6 +295,22 @@ TEST(WavFile, AFileIsNamedAfterItsStemAndAFailureNamesThePath) {
     EXPECT_EQ(missing.error.rfind((folder.Path() / "Audios/none.wav").string() + ": cannot be opened", 0), 0u)
         << missing.error;
 }
+
+class SpecialWavFile : public testing::TestWithParam<test::SpecialFileCase> {};
+
+// The clip table reads its sounds while the game starts: a pipe there held the start for good.
+TEST_P(SpecialWavFile, IsAFailureNamingThePath) {
+    test::TempFolder folder;
+    const std::filesystem::path file = folder.Path() / "pick.wav";
+    test::MakeSpecialFile(GetParam().kind, file, kAssetFileLimit);
+    const WavResult read = LoadWavFile(file);
+    EXPECT_FALSE(read);
+    EXPECT_EQ(read.error, file.string() + ": " + GetParam().problem);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SpecialWavFile,
+                         testing::ValuesIn(test::SpecialFileCases("is larger than 64 MiB")),
+                         test::CaseName());
 
 TEST(WavFile, ASavedClipLoadsBack) {
     test::TempFolder folder;

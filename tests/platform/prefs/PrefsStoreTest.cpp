@@ -21,7 +21,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/core/RegularFile.h"
 #include "platform/prefs/PrefsStorage.h"
+#include "support/SpecialFile.h"
 
 // Counts heap allocations while a test asks for it, to hold the store to its promise that frame-time reads
 // do not allocate.
@@ -630,6 +632,34 @@ TEST_F(PrefsFileTest, UnreadableFileIsLeftAloneAndDefaultsAreUsed) {
     EXPECT_TRUE(fs::is_directory(Prefs() / "occupied"));
     EXPECT_EQ(FileNames(directory_), std::set<std::string>{"prefs.json"});
 }
+
+class PrefsSpecialFileTest : public PrefsFileTest,
+                             public testing::WithParamInterface<test::SpecialFileCase> {};
+
+// Something other than a file of ours: the store starts from the defaults at once (a pipe held the start,
+// /dev/zero was read until the memory ran out), and never saves over it, since it may be the player's.
+TEST_P(PrefsSpecialFileTest, GivesTheDefaultsAndIsLeftAsItWas) {
+    test::MakeSpecialFile(GetParam().kind, Prefs(), kTextFileLimit);
+    const fs::file_status before = fs::symlink_status(Prefs());
+    LogCapture capture;
+    PrefsStore store = PrefsStore::InDirectory(directory_);
+    EXPECT_FALSE(store.HasKey("a"));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, Prefs().string() + " " + GetParam().problem));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "defaults"));
+
+    store.SetInt("a", 1);
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(store.GetInt("a"), 1);
+    EXPECT_EQ(fs::symlink_status(Prefs()).type(), before.type());
+    if (GetParam().kind == test::SpecialFile::OneByteTooLarge) {
+        EXPECT_EQ(fs::file_size(Prefs()), kTextFileLimit + 1);
+    }
+    EXPECT_EQ(FileNames(directory_), std::set<std::string>{"prefs.json"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PrefsSpecialFileTest,
+                         testing::ValuesIn(test::SpecialFileCases("is larger than 1 MiB")),
+                         CaseName<test::SpecialFileCase>);
 
 struct AcceptedCase {
     const char* name;

@@ -13,7 +13,9 @@
 
 #include "platform/audio/AudioTestKit.h"
 #include "platform/core/Content.h"
+#include "platform/core/RegularFile.h"
 #include "platform/render/FontAtlas.h"
+#include "support/SpecialFile.h"
 
 namespace octo {
 namespace {
@@ -339,6 +341,24 @@ INSTANTIATE_TEST_SUITE_P(FontAtlas, FontAtlasBrokenFile,
                                            BrokenFont{"OnlyTheHeader", std::size_t{12}, ""},
                                            BrokenFont{"CutShort", std::size_t{100000}, ""}),
                          [](const auto& row) { return std::string(row.param.name); });
+
+class SpecialFontFile : public ::testing::TestWithParam<test::SpecialFileCase> {};
+
+TEST_P(SpecialFontFile, FailsNamingTheFile) {
+    test::TempFolder folder;
+    const std::filesystem::path file = folder.Path() / "Typeface.ttf";
+    test::MakeSpecialFile(GetParam().kind, file, kAssetFileLimit);
+    try {
+        FontAtlas::Load(file, kPixelHeight);
+        FAIL() << "loaded";
+    } catch (const ContentError& error) {
+        EXPECT_EQ(std::string(error.what()), file.string() + ": " + GetParam().problem);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FontAtlas, SpecialFontFile,
+                         ::testing::ValuesIn(test::SpecialFileCases("is larger than 64 MiB")),
+                         test::CaseName());
 
 }  // namespace
 }  // namespace octo
