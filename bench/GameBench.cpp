@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <iostream>
 #include <memory>
 #include <sstream>
 
@@ -35,7 +36,7 @@ void BM_HeadlessSimulationSpeed(benchmark::State& state) {
         std::ostringstream out;
         const std::int64_t startFrame = w.session.world.FrameCount();
         const auto start = std::chrono::steady_clock::now();
-        Autoplay(w.session, out).Play(static_cast<int>(state.range(0)));
+        Autoplay(w.session, out, std::cerr).Play(static_cast<int>(state.range(0)));
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         simulated += static_cast<double>(w.session.world.FrameCount() - startFrame) / 60.0;
     }

@@ -82,16 +82,8 @@ AdNetworkSettings ReadNetwork(const ContentNode& node) {
         mode.Fail("expected house, none or fail");
     }
     settings.mode = *parsed;
-    const ContentNode fillRate = node.Member("fillRate");
-    settings.fillRate = fillRate.Float();
-    if (settings.fillRate < 0 || settings.fillRate > 1) {
-        fillRate.Fail("expected a share from 0 to 1");
-    }
-    const ContentNode latency = node.Member("latencySeconds");
-    settings.latencySeconds = latency.Float();
-    if (settings.latencySeconds < 0 || settings.latencySeconds > 60) {
-        latency.Fail("expected seconds from 0 to 60");
-    }
+    settings.fillRate = node.Member("fillRate").Float(0, 1, "a share");
+    settings.latencySeconds = node.Member("latencySeconds").Float(0, 60, "seconds");
     return settings;
 }
 

@@ -4,6 +4,8 @@
 #include <cassert>
 #include <chrono>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Session.h"
@@ -23,6 +25,16 @@ namespace {
 // Two minutes of the game's clock: counted in frames rather than wall time, so that a slow machine or
 // a throttled browser tab gives the game as long as a fast one.
 constexpr int kTurnLimitFrames = 120 * 60;
+// A minute of the game's clock without a drop: far beyond any pause of a game that can be played (the
+// tutorial's waits between its steps, a rewarded video of 10 s, the screens' slides), so that a game
+// that cannot be, whose touches land nowhere, is given up instead of played for ever.
+constexpr int kNoProgressFrames = 60 * 60;
+
+// The board as the rules hold it: every drop changes it (a clear takes more than the drop put down),
+// so while it stands still nothing is placed. The score would not do: at its highest it stops.
+std::string BoardNow() {
+    return BoardController::board != nullptr ? BoardController::board->model.Text() : std::string();
+}
 
 bool CanPick() {
     const GameController* game = GameController::controller;
@@ -131,6 +143,7 @@ void Autoplay::Begin(int games) {
     firstFrame_ = session_->world.FrameCount();
     games_ = games;
     game_ = 0;
+    finished_ = 0;
     best_ = 0;
     total_ = 0;
     BeginGame();
@@ -150,6 +163,10 @@ Autoplay::Status Autoplay::StepFrame() {
 bool Autoplay::Advance() {
     switch (step_) {
         case Step::WaitForTurn:
+            if (Stalled()) {
+                return GiveUp("game " + std::to_string(game_) + " made no progress in " +
+                              std::to_string(kNoProgressFrames / 60) + " s of game time; giving up");
+            }
             if (RateCardUp()) {
                 return DeclineRating();
             }
@@ -212,11 +229,20 @@ bool Autoplay::Advance() {
 
 bool Autoplay::KeepWaiting() {
     if (waited_ >= kTurnLimitFrames) {
-        *out_ << "autoplay: the game stopped answering in game " << game_ << '\n';
-        return Stop(Status::Failed);
+        return GiveUp("the game stopped answering in game " + std::to_string(game_));
     }
     ++waited_;
     return true;
+}
+
+bool Autoplay::Stalled() {
+    const std::int64_t frame = session_->world.FrameCount();
+    std::string board = BoardNow();
+    if (board != progressBoard_) {
+        progressBoard_ = std::move(board);
+        progressFrame_ = frame;
+    }
+    return frame - progressFrame_ >= kNoProgressFrames;
 }
 
 bool Autoplay::Stop(Status status) {
@@ -225,9 +251,17 @@ bool Autoplay::Stop(Status status) {
     return false;
 }
 
+bool Autoplay::GiveUp(const std::string& problem) {
+    *err_ << "autoplay: " << problem << '\n';
+    PrintSummary(problem);
+    return Stop(Status::Failed);
+}
+
 void Autoplay::BeginGame() {
     ++game_;
     gameFirstFrame_ = session_->world.FrameCount();
+    progressBoard_ = BoardNow();
+    progressFrame_ = gameFirstFrame_;
     pieces_ = 0;
     lines_ = 0;
     waited_ = 0;
@@ -236,6 +270,7 @@ void Autoplay::BeginGame() {
 
 void Autoplay::EndGame() {
     const double score = GameController::controller->Score;
+    ++finished_;
     best_ = std::max(best_, score);
     total_ += score;
     const double seconds = static_cast<double>(session_->world.FrameCount() - gameFirstFrame_) / 60.0;
@@ -263,8 +298,7 @@ bool Autoplay::TapToStart() {
         return false;
     }
     if (waited_ >= kTurnLimitFrames) {
-        *out_ << "autoplay: game " << game_ + 1 << " did not start\n";
-        return Stop(Status::Failed);
+        return GiveUp("game " + std::to_string(game_ + 1) + " did not start");
     }
     std::optional<Vector2> pixel = touch_.TapPixel(AdCover::kCloseName);
     if (!pixel && session_->world.Find(AdCover::kName) == nullptr && PlayButtonShown()) {
@@ -279,11 +313,19 @@ bool Autoplay::TapToStart() {
     return true;
 }
 
-void Autoplay::PrintSummary() const {
+void Autoplay::PrintSummary(const std::string& problem) const {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
     const double simulated = static_cast<double>(session_->world.FrameCount() - firstFrame_) / 60.0;
-    *out_ << "autoplay: " << games_ << " games, best " << best_ << ", mean " << total_ / games_
-          << ", simulated " << static_cast<long long>(simulated) << " s in " << wall << " s wall\n";
+    *out_ << "autoplay: ";
+    if (finished_ != games_) {
+        *out_ << finished_ << " of ";
+    }
+    *out_ << games_ << " games, best " << best_ << ", mean " << (finished_ > 0 ? total_ / finished_ : 0)
+          << ", simulated " << static_cast<long long>(simulated) << " s in " << wall << " s wall";
+    if (!problem.empty()) {
+        *out_ << "; " << problem;
+    }
+    *out_ << '\n';
 }
 
 }  // namespace octo

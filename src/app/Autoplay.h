@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <ostream>
+#include <string>
 
 #include "app/TouchPath.h"
 
@@ -13,7 +14,9 @@ class Session;
 // A bot that plays through the same touch path as a finger: it places a piece that fits, preferring
 // placements that clear the most lines, and after a game over waits for the panel and taps its play
 // control, closing any interstitial that covers it; it closes the rate card whenever that asks.
-// Prints one line per game and a summary.
+// Prints one line per game and a summary. A game it cannot play, one in which nothing is dropped and the
+// score stands still for a minute of the game's clock, it gives up: it says so on its error stream and
+// in the summary, and stops.
 //
 // Between two frames it does what it would do before the next one and returns, so that whoever owns
 // the frame loop can drive it: a browser, which calls us once per animation frame, or Play's loop.
@@ -22,10 +25,11 @@ public:
     // Playing: run one frame and call StepFrame again.
     enum class Status { Playing, Finished, Failed };
 
-    Autoplay(Session& session, std::ostream& out) : session_(&session), out_(&out), touch_(session) {}
+    Autoplay(Session& session, std::ostream& out, std::ostream& err)
+        : session_(&session), out_(&out), err_(&err), touch_(session) {}
 
     // Plays the games to their end, running the frames itself; false when the game stopped answering
-    // (no move possible and no game over within a long time) or a game did not start.
+    // (no move possible and no game over within a long time), a game made no progress or did not start.
     bool Play(int games);
 
     // Starts playing the games from the session's current frame.
@@ -62,16 +66,22 @@ private:
     // Counts one more frame of waiting; once the wait has run out of time it says so, stops the bot
     // and returns false.
     bool KeepWaiting();
+    // Whether the current game has gone without a drop or a change of score for too long.
+    bool Stalled();
     // Always false: no frame is needed once the bot has stopped.
     bool Stop(Status status);
+    // Says what went wrong, on the error stream and in the summary, and stops: always false.
+    bool GiveUp(const std::string& problem);
     void BeginGame();
     void EndGame();
     bool DeclineRating();
     bool TapToStart();
-    void PrintSummary() const;
+    // After the problem that stopped the bot, when there is one.
+    void PrintSummary(const std::string& problem = {}) const;
 
     Session* session_;
     std::ostream* out_;
+    std::ostream* err_;
     TouchInput touch_;
 
     Step step_ = Step::Done;
@@ -84,6 +94,10 @@ private:
     std::int64_t firstFrame_ = 0;
     std::chrono::steady_clock::time_point wallStart_;
     std::int64_t gameFirstFrame_ = 0;
+    // The board when it last changed, and the frame it did.
+    std::string progressBoard_;
+    std::int64_t progressFrame_ = 0;
+    int finished_ = 0;
     int pieces_ = 0;
     int lines_ = 0;
     double best_ = 0;

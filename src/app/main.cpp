@@ -66,7 +66,7 @@ int RunUnattended(const octo::Options& options, octo::Session& session, std::ist
     session.frames->RunFrames(options.frames.value_or(kFirstFrames));
     int result = 0;
     if (options.autoplay) {
-        result = octo::Autoplay(session, std::cout).Play(options.games) ? 0 : 1;
+        result = octo::Autoplay(session, std::cout, std::cerr).Play(options.games) ? 0 : 1;
     }
     session.world.Quit();
     return result;

@@ -51,19 +51,13 @@ public:
         if (!node_.Has(key)) {
             return;
         }
-        out = node_.Member(key).Int32();
-        if (out < 0 || out > kMaxPriority) {
-            node_.Member(key).Fail("expected a priority from 0 to " + std::to_string(kMaxPriority));
-        }
+        out = node_.Member(key).Int32(0, kMaxPriority, "a priority");
     }
     void Volume(std::string_view key, float& out) const {
         if (!node_.Has(key)) {
             return;
         }
-        out = node_.Member(key).Float();
-        if (!(out >= 0.0f && out <= 1.0f)) {
-            node_.Member(key).Fail("expected a volume from 0 to 1, found " + Found(value_->at(key)));
-        }
+        out = node_.Member(key).Float(0, 1, "a volume");
     }
     void Type(std::string_view key, AudioType& out) const {
         if (!node_.Has(key)) {

@@ -91,7 +91,7 @@ void BlockSpawner::DrawPatternBlock(const std::vector<std::string>& savedata, in
         Log::Error("savedata.Length < amount");
     }
     const Vector2Int boardSize =
-        BoardController::board != nullptr ? BoardController::board->BoardSize() : Vector2Int{8, 8};
+        BoardController::board != nullptr ? BoardController::board->BoardSize() : BoardModel::kSize;
     std::vector<BlockPattern> restored(Amount);
     for (int i = 0; i < std::min({amount, Amount, static_cast<int>(savedata.size())}); ++i) {
         const std::string& text = savedata[static_cast<std::size_t>(i)];

@@ -25,7 +25,7 @@ class BoardController : public Component {
 public:
     static BoardController* board;
 
-    Vector2Int boardSize{8, 8};
+    Vector2Int boardSize = BoardModel::kSize;
     // Width and height of the board in scene units.
     Vector2 boardArea{};
     // Every board cell lives under it; the positions below are local to it.

@@ -8,6 +8,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "rules/BoardModel.h"
 
 namespace octo {
 namespace {
@@ -251,6 +252,11 @@ std::optional<std::string> BlockPattern::FindDrawableFault() const {
     }
     if (Vector2Int box = BoundingBox(coordinates); box != Size) {
         return "size " + PairText(Size) + " is not the bounding box " + PairText(box) + " of its cells";
+    }
+    // The tray deals a shape turned either way, so each of its sides must fit the board's shorter one.
+    if (std::max(Size.x, Size.y) > std::min(BoardModel::kSize.x, BoardModel::kSize.y)) {
+        return "size " + PairText(Size) + " is larger than the board " + PairText(BoardModel::kSize) +
+               ": no piece of it could ever be placed";
     }
     return std::nullopt;
 }

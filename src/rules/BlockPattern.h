@@ -47,7 +47,8 @@ struct BlockPattern {
     // is no BlockColor. Nothing when it is well-formed.
     std::optional<std::string> FindFault() const;
     // Why the tray could not draw this shape: FindFault, or no cubes to anchor, or a size that is not
-    // the bounding box of the cubes (the tray sizes and centres pieces by their size).
+    // the bounding box of the cubes (the tray sizes and centres pieces by their size), or a size that
+    // does not fit the game's board turned either way (no piece of it could ever be placed).
     std::optional<std::string> FindDrawableFault() const;
     // Why a saved tray piece could not be put back: FindFault, or cubes without a colour, or a cube
     // outside a board of this size (no piece ever fits there, and cubes that far apart would overflow

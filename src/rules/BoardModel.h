@@ -13,7 +13,10 @@ namespace octo {
 // the cubes on screen play the change out afterwards. Square (0, 0) is bottom left.
 class BoardModel {
 public:
-    explicit BoardModel(Vector2Int size = {8, 8});
+    // The game's board: 8 by 8 squares.
+    static constexpr Vector2Int kSize{8, 8};
+
+    explicit BoardModel(Vector2Int size = kSize);
 
     Vector2Int Size() const { return size_; }
     bool OnBoard(Vector2Int square) const;

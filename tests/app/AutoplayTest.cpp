@@ -1,8 +1,11 @@
 #include <cstdint>
+#include <functional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <utility>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "app/Autoplay.h"
@@ -12,6 +15,9 @@
 
 namespace octo {
 namespace {
+
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
 
 // Who runs the frames: the bot's own loop, or a browser's main loop that steps one frame after each
 // call to the bot.
@@ -40,7 +46,8 @@ Played Games(std::uint64_t seed, int games, Loop loop = Loop::Play, std::string 
     w.session.Start();
     w.Seconds(5);
     std::ostringstream out;
-    Autoplay bot(w.session, out);
+    std::ostringstream err;
+    Autoplay bot(w.session, out, err);
     if (loop == Loop::Play) {
         EXPECT_TRUE(bot.Play(games));
     } else {
@@ -51,6 +58,7 @@ Played Games(std::uint64_t seed, int games, Loop loop = Loop::Play, std::string 
         }
         EXPECT_EQ(status, Autoplay::Status::Finished);
     }
+    EXPECT_EQ(err.str(), "");
     const std::string text = out.str();
     return {text.substr(0, text.rfind(" in ")), w.session.world.FrameCount(),
             w.session.world.Service<LocalAdNetwork>().Report().interstitialsShown,
@@ -94,6 +102,54 @@ TEST(Autoplay, PlaysTheSameGamesWhenTheCallerStepsTheFrames) {
     EXPECT_GE(stepped.interstitials, 1);
     EXPECT_NE(stepped.text.find("game 5: score "), std::string::npos) << stepped.text;
 }
+
+struct StuckCase {
+    std::string name;
+    std::function<void(SceneContent&)> change;
+
+    friend void PrintTo(const StuckCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class StuckGame : public ::testing::TestWithParam<StuckCase> {};
+
+// A game in which the bot's presses reach no piece is given up after a minute of the game's clock
+// without a drop: the bot says so and stops, rather than picking at the tray for ever.
+TEST_P(StuckGame, IsGivenUpWithAMessage) {
+    test::GameWorld w;
+    GetParam().change(w.content.scene);
+    w.session.Start();
+    w.Seconds(5);
+    std::ostringstream out;
+    std::ostringstream err;
+    Autoplay bot(w.session, out, err);
+    bot.Begin(2);
+    // Well beyond the bot's bound, so that a bot without one fails here instead of hanging the suite.
+    constexpr int kFrameLimit = 120 * 60;
+    Autoplay::Status status = bot.StepFrame();
+    for (int frame = 0; frame < kFrameLimit && status == Autoplay::Status::Playing; ++frame) {
+        w.Frames(1);
+        status = bot.StepFrame();
+    }
+    EXPECT_EQ(status, Autoplay::Status::Failed);
+    const std::string problem = "game 1 made no progress in 60 s of game time; giving up";
+    EXPECT_EQ(err.str(), "autoplay: " + problem + "\n");
+    EXPECT_THAT(out.str(), HasSubstr("autoplay: 0 of 2 games, best 0, mean 0, simulated "));
+    EXPECT_THAT(out.str(), EndsWith(" s wall; " + problem + "\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, StuckGame,
+    ::testing::Values(
+        // The loader takes it, but the slots are narrower than the pieces' pick areas: the area of a
+        // slot already emptied stays live and takes the press on the middle of its neighbour's piece.
+        StuckCase{"TrayNarrowerThanItsPickAreas",
+                  [](SceneContent& scene) {
+                      scene.traySize.x = 3;
+                      scene.blockSpace = 0;
+                  }},
+        // Past the loader, which refuses it: the camera stands behind the board and the tray.
+        StuckCase{"CameraBehindTheTray", [](SceneContent& scene) { scene.cameraPosition.z = 10; }}),
+    [](const ::testing::TestParamInfo<StuckCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace octo

@@ -163,6 +163,33 @@ TEST_F(PatternsFileTest, ReadsShapesInOrderAndColoursWithOrWithoutAlpha) {
     EXPECT_EQ(loaded.colors[7], (Color32{0x9E, 0x9E, 0x9E, 0x80}));
 }
 
+// A straight shape of `length` cubes, lying along x or standing along y.
+json Line(int length, bool lying) {
+    json cells = json::array();
+    for (int i = 0; i < length; ++i) {
+        cells.push_back(lying ? json::array({i, 0}) : json::array({0, i}));
+    }
+    return {{"size", lying ? json::array({length, 1}) : json::array({1, length})}, {"cells", cells}};
+}
+
+// The largest shapes a board can take are kept: a line across it and the whole board.
+TEST_F(PatternsFileTest, KeepsShapesAsLargeAsTheBoard) {
+    json document = ValidDocument();
+    document["patterns"][1] = Line(8, false);
+    json whole = json::array();
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            whole.push_back(json::array({x, y}));
+        }
+    }
+    document["patterns"][2] = json{{"size", json::array({8, 8})}, {"cells", whole}};
+
+    const Patterns loaded = Patterns::Load(Write(document.dump()));
+
+    EXPECT_EQ(loaded.patterns[1].Size, (Vector2Int{1, 8}));
+    EXPECT_EQ(loaded.patterns[2].coordinates.size(), 64u);
+}
+
 struct BrokenFileCase {
     const char* name;
     // The file's text; nothing when the file is not there at all.
@@ -252,6 +279,12 @@ INSTANTIATE_TEST_SUITE_P(
                            d["patterns"][3] = json::parse(R"({"size": [2, 2], "cells": [[0, 0], [1, 0]]})");
                        }),
                        {"patterns[3]: size (2, 2) is not the bounding box (2, 1)"}},
+        BrokenFileCase{"ShapeWiderThanTheBoard",
+                       Changed([](json& d) { d["patterns"][3] = Line(9, true); }),
+                       {"patterns[3]: size (9, 1) is larger than the board (8, 8)"}},
+        BrokenFileCase{"ShapeTallerThanTheBoard",
+                       Changed([](json& d) { d["patterns"][3] = Line(9, false); }),
+                       {"patterns[3]: size (1, 9) is larger than the board (8, 8)"}},
         BrokenFileCase{
             "TooFewShapes", Changed([](json& d) { d["patterns"].erase(0); }), {"patterns: holds 11 shapes"}},
         BrokenFileCase{"NoColors", Changed([](json& d) { d.erase("colors"); }), {"colors: is missing"}},

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -114,7 +115,7 @@ void Start(WebGame& game, const Options& options) {
     InstallPageInterface(game);
     game.session->Start();
     if (options.autoplay) {
-        game.bot.emplace(*game.session, game.botText);
+        game.bot.emplace(*game.session, game.botText, std::cerr);
         game.bot->Begin(options.games);
         game.backend->SetBeforeStep([&game] { StepBot(game); });
     }

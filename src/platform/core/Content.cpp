@@ -1,6 +1,8 @@
 #include "platform/core/Content.h"
 
+#include <array>
 #include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <limits>
 #include <optional>
@@ -51,6 +53,12 @@ std::optional<Color32> ParseHexColor(std::string_view text) {
 }
 
 }  // namespace
+
+std::string NumberText(float value) {
+    std::array<char, 32> text{};
+    const auto [end, status] = std::to_chars(text.data(), text.data() + text.size(), value);
+    return std::string(text.data(), status == std::errc() ? end : text.data());
+}
 
 ContentError::ContentError(const std::filesystem::path& file, std::string_view entry,
                            std::string_view problem)
@@ -108,27 +116,43 @@ std::int32_t ContentNode::Int32() const {
     FailType("a 32-bit integer");
 }
 
-float ContentNode::Float() const {
+std::int32_t ContentNode::Int32(std::int32_t min, std::int32_t max, std::string_view what) const {
+    const std::int32_t value = Int32();
+    if (value < min || value > max) {
+        FailRange(what, std::to_string(min), std::to_string(max));
+    }
+    return value;
+}
+
+// Compared once narrowed, as the game will use it (0.1 is 0.1f), but only a double that a float can
+// hold is narrowed at all.
+float ContentNode::Float(float min, float max, std::string_view what) const {
     if (!value_->is_number()) {
         FailType("a number");
     }
-    return value_->get<float>();
+    const double value = value_->get<double>();
+    const bool fits = std::fabs(value) <= std::numeric_limits<float>::max();
+    const float narrowed = fits ? static_cast<float>(value) : 0;
+    if (!fits || !(narrowed >= min && narrowed <= max)) {
+        FailRange(what, NumberText(min), NumberText(max));
+    }
+    return narrowed;
 }
 
-Vector2 ContentNode::Vec2() const {
+Vector2 ContentNode::Vec2(float min, float max, std::string_view what) const {
     const std::vector<ContentNode> items = Items();
     if (items.size() != 2) {
         Fail("expected [x, y]");
     }
-    return {items[0].Float(), items[1].Float()};
+    return {items[0].Float(min, max, what), items[1].Float(min, max, what)};
 }
 
-Vector3 ContentNode::Vec3() const {
+Vector3 ContentNode::Vec3(float min, float max, std::string_view what) const {
     const std::vector<ContentNode> items = Items();
     if (items.size() != 3) {
         Fail("expected [x, y, z]");
     }
-    return {items[0].Float(), items[1].Float(), items[2].Float()};
+    return {items[0].Float(min, max, what), items[1].Float(min, max, what), items[2].Float(min, max, what)};
 }
 
 bool ContentNode::Has(std::string_view key) const {
@@ -156,6 +180,10 @@ void ContentNode::Fail(std::string_view problem) const {
 
 void ContentNode::FailType(std::string_view expected) const {
     Fail("expected " + std::string(expected) + ", found " + Describe(*value_));
+}
+
+void ContentNode::FailRange(std::string_view what, const std::string& min, const std::string& max) const {
+    FailType(std::string(what) + " from " + min + " to " + max);
 }
 
 }  // namespace octo

@@ -22,6 +22,9 @@ public:
     ContentError(const std::filesystem::path& file, std::string_view entry, std::string_view problem);
 };
 
+// A number as the content's messages write it: the shortest text that reads back as the same float.
+std::string NumberText(float value);
+
 // Reads and parses a content file; ContentError when it is not a regular file of at most 1 MiB, cannot
 // be read, or is not valid JSON (the message gives the parser's line and column).
 nlohmann::json LoadContentFile(const std::filesystem::path& file);
@@ -38,9 +41,15 @@ public:
     // The entries of a value that must be an array.
     std::vector<ContentNode> Items() const;
     std::int32_t Int32() const;
-    float Float() const;
-    Vector2 Vec2() const;
-    Vector3 Vec3() const;
+    // A whole number from min to max, both included; `what` is how the message calls it ("a priority").
+    std::int32_t Int32(std::int32_t min, std::int32_t max, std::string_view what) const;
+    // A number from min to max, both included, for `what` ("a volume", "seconds"). Every authored number
+    // is read with its range, so that none reaches the game as an infinity, a division by zero, or a
+    // float too large for the integer it becomes (ticks, squares, pixels).
+    float Float(float min, float max, std::string_view what) const;
+    // [x, y] and [x, y, z], each from min to max.
+    Vector2 Vec2(float min, float max, std::string_view what) const;
+    Vector3 Vec3(float min, float max, std::string_view what) const;
     // Whether an object has the member: for optional settings.
     bool Has(std::string_view key) const;
     const std::string& String() const;
@@ -51,6 +60,7 @@ public:
 
 private:
     [[noreturn]] void FailType(std::string_view expected) const;
+    [[noreturn]] void FailRange(std::string_view what, const std::string& min, const std::string& max) const;
 
     const std::filesystem::path* file_;
     const nlohmann::json* value_;

@@ -27,10 +27,14 @@ struct CameraView {
 // camera; pixels are square, so the screen's shape sets the width the camera sees.
 class Camera : public Component {
 public:
+    // The distances within which a camera draws, unless it is given its own.
+    static constexpr float kDefaultNearClipPlane = 0.3f;
+    static constexpr float kDefaultFarClipPlane = 1000;
+
     // Vertical, in degrees.
     float fieldOfView = 60;
-    float nearClipPlane = 0.3f;
-    float farClipPlane = 1000;
+    float nearClipPlane = kDefaultNearClipPlane;
+    float farClipPlane = kDefaultFarClipPlane;
     // Without perspective the camera sees orthographicSize world units above and below its centre at
     // every distance, as the interface is drawn.
     bool orthographic = false;
