@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -54,10 +56,21 @@ std::optional<Color32> ParseHexColor(std::string_view text) {
 
 }  // namespace
 
+// By printf rather than to_chars, which the browser build's library lacks for floats: the fewest digits
+// that read back, written out in full where that is as short as it gets ("60", not "6e+01").
 std::string NumberText(float value) {
     std::array<char, 32> text{};
-    const auto [end, status] = std::to_chars(text.data(), text.data() + text.size(), value);
-    return std::string(text.data(), status == std::errc() ? end : text.data());
+    for (const bool exponent : {false, true}) {
+        for (int digits = 1; digits <= 9; ++digits) {
+            std::snprintf(text.data(), text.size(), "%.*g", digits, static_cast<double>(value));
+            const bool written =
+                std::string_view(text.data()).find('e') == std::string_view::npos || exponent;
+            if (written && std::strtof(text.data(), nullptr) == value) {
+                return text.data();
+            }
+        }
+    }
+    return text.data();
 }
 
 ContentError::ContentError(const std::filesystem::path& file, std::string_view entry,
