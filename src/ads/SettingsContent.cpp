@@ -87,10 +87,7 @@ AdNetworkSettings ReadNetwork(const ContentNode& node) {
     return settings;
 }
 
-}  // namespace
-
-SettingsContent SettingsContent::Load(const std::filesystem::path& file) {
-    const nlohmann::json document = LoadContentFile(file);
+SettingsContent Read(const std::filesystem::path& file, const nlohmann::json& document) {
     const ContentNode root(file, document);
     SettingsContent settings;
     settings.applicationIdentifier = ReadIdentifier(root.Member("applicationIdentifier"));
@@ -101,6 +98,16 @@ SettingsContent SettingsContent::Load(const std::filesystem::path& file) {
     settings.bannerPosition = ReadPosition(ads.Member("bannerPosition"));
     settings.adNetwork = ReadNetwork(root.Member("adNetwork"));
     return settings;
+}
+
+}  // namespace
+
+SettingsContent SettingsContent::Load(const std::filesystem::path& file) {
+    return Read(file, LoadContentFile(file));
+}
+
+SettingsContent SettingsContent::Parse(const std::filesystem::path& name, std::string_view text) {
+    return Read(name, ParseContentText(name, text));
 }
 
 void ApplySettings(World& world, const SettingsContent& settings) {

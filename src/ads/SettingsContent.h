@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "platform/ads/AdNetworkSettings.h"
 #include "platform/ads/AdSdk.h"
@@ -30,6 +31,8 @@ struct SettingsContent {
 
     // ContentError naming the file and the entry when anything is missing or malformed.
     static SettingsContent Load(const std::filesystem::path& file);
+    // The same from the file's text, named for the messages.
+    static SettingsContent Parse(const std::filesystem::path& name, std::string_view text);
 };
 
 // The application identifier and the ad network's settings, before any ad is requested.

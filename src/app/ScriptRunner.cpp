@@ -1,13 +1,9 @@
 #include "app/ScriptRunner.h"
 
-#include <cerrno>
-#include <charconv>
-#include <cmath>
 #include <cstddef>
-#include <cstdlib>
-#include <sstream>
-#include <vector>
+#include <optional>
 
+#include "app/ScriptCommand.h"
 #include "app/Session.h"
 #include "app/StateDump.h"
 #include "platform/core/RegularFile.h"
@@ -15,33 +11,6 @@
 
 namespace octo {
 namespace {
-
-std::vector<std::string> Words(const std::string& line) {
-    std::istringstream stream(line.substr(0, line.find('#')));
-    std::vector<std::string> words;
-    for (std::string word; stream >> word;) {
-        words.push_back(word);
-    }
-    return words;
-}
-
-template <class T>
-bool Read(const std::string& text, T& value) {
-    auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return status == std::errc() && end == text.data() + text.size();
-}
-
-// The browser build's standard library reads no floating point with from_chars.
-bool Read(const std::string& text, float& value) {
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtof(text.c_str(), &end);
-    return !text.empty() && end == text.c_str() + text.size() && errno == 0;
-}
-
-// A day of game time: a wait or a frame count beyond it is a slip of the keyboard, not a plan.
-constexpr float kLongestWaitSeconds = 24 * 60 * 60;
-constexpr int kMostFrames = static_cast<int>(kLongestWaitSeconds) * 60;
 
 // As getline, but it counts every character taken against `room` and stops when none is left: a script
 // fed through standard input is run as it comes, and must not fill the memory when its lines never end.
@@ -82,68 +51,59 @@ bool ScriptRunner::Run(std::istream& script, std::string& error) {
 }
 
 std::string ScriptRunner::RunLine(const std::string& line) {
-    const std::vector<std::string> words = Words(line);
-    if (words.empty()) {
-        return {};
+    using Kind = ScriptCommand::Kind;
+    std::string error;
+    const std::optional<ScriptCommand> command = ScriptCommand::Parse(line, error);
+    if (!command) {
+        return error;
     }
-    const std::string& command = words[0];
-    const std::size_t arguments = words.size() - 1;
-    TouchPath& touch = touch_;
-    auto number = [&](std::size_t i, auto& value) { return arguments >= i && Read(words[i], value); };
-    if (command == "wait" && arguments == 1) {
-        float seconds = 0;
-        if (!number(1, seconds) || !std::isfinite(seconds) || seconds < 0 || seconds > kLongestWaitSeconds) {
-            return "wait takes a number of seconds from 0 to a day (86400)";
-        }
-        session_->frames->RunSeconds(seconds);
-    } else if (command == "frames" && arguments == 1) {
-        int frames = 0;
-        if (!number(1, frames) || frames < 0 || frames > kMostFrames) {
-            return "frames takes a number of frames from 0 to a day's (5184000)";
-        }
-        session_->frames->RunFrames(frames);
-    } else if ((command == "press" || command == "move") && arguments == 2) {
-        Vector2 pixel{};
-        if (!number(1, pixel.x) || !number(2, pixel.y)) {
-            return command + " takes a screen pixel X Y";
-        }
-        command == "press" ? touch.Press(pixel) : touch.Move(pixel);
-    } else if (command == "release" && arguments == 0) {
-        touch.Release();
-    } else if (command == "pick" && arguments == 1) {
-        int slot = -1;
-        if (!number(1, slot) || !touch.Pick(slot)) {
-            return "pick takes a tray slot 0 to 2 of a running game";
-        }
-    } else if (command == "drag" && arguments == 2) {
-        Vector2Int square{};
-        if (!number(1, square.x) || !number(2, square.y)) {
-            return "drag takes a board square X Y";
-        }
-        if (!touch.Drag(square)) {
-            return "drag needs a held piece";
-        }
-    } else if (command == "tap" && arguments >= 1) {
-        // Names may hold spaces ("play button").
-        std::string name = words[1];
-        for (std::size_t i = 2; i < words.size(); ++i) {
-            name += ' ' + words[i];
-        }
-        if (!touch.Tap(name)) {
-            return "no object named \"" + name + "\"";
-        }
-    } else if (command == "back" && arguments == 0) {
-        session_->world.Service<Input>().PressBackKey();
-        session_->frames->RunFrames(1);
-    } else if (command == "focus" && arguments == 1 && (words[1] == "off" || words[1] == "on")) {
-        session_->world.SetFocus(words[1] == "on");
-    } else if (command == "quit" && arguments == 0) {
-        session_->world.Quit();
-        quitted_ = true;
-    } else if (command == "dump" && arguments == 0) {
-        *out_ << DumpState(*session_) << '\n';
-    } else {
-        return "cannot read \"" + line + "\"";
+    switch (command->kind) {
+        case Kind::Nothing:
+            break;
+        case Kind::Wait:
+            session_->frames->RunSeconds(command->seconds);
+            break;
+        case Kind::Frames:
+            session_->frames->RunFrames(command->frames);
+            break;
+        case Kind::Press:
+            touch_.Press(command->pixel);
+            break;
+        case Kind::Move:
+            touch_.Move(command->pixel);
+            break;
+        case Kind::Release:
+            touch_.Release();
+            break;
+        case Kind::Pick:
+            if (!touch_.Pick(command->slot)) {
+                return std::string(ScriptCommand::kPickUsage);
+            }
+            break;
+        case Kind::Drag:
+            if (!touch_.Drag(command->square)) {
+                return "drag needs a held piece";
+            }
+            break;
+        case Kind::Tap:
+            if (!touch_.Tap(command->name)) {
+                return "no object named \"" + command->name + "\"";
+            }
+            break;
+        case Kind::Back:
+            session_->world.Service<Input>().PressBackKey();
+            session_->frames->RunFrames(1);
+            break;
+        case Kind::Focus:
+            session_->world.SetFocus(command->focus);
+            break;
+        case Kind::Quit:
+            session_->world.Quit();
+            quitted_ = true;
+            break;
+        case Kind::Dump:
+            *out_ << DumpState(*session_) << '\n';
+            break;
     }
     return {};
 }

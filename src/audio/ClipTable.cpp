@@ -112,10 +112,7 @@ AuthoredClip ReadEntry(const EntryReader& reader) {
     return authored;
 }
 
-}  // namespace
-
-std::vector<AuthoredClip> ReadClipTable(const std::filesystem::path& file) {
-    const json document = LoadContentFile(file);
+std::vector<AuthoredClip> ReadTable(const std::filesystem::path& file, const json& document) {
     const ContentNode list = ContentNode(file, document).Member("clips");
     const std::size_t count = list.Items().size();
     const json& entries = document.at("clips");
@@ -129,6 +126,16 @@ std::vector<AuthoredClip> ReadClipTable(const std::filesystem::path& file) {
                   " are needed");
     }
     return table;
+}
+
+}  // namespace
+
+std::vector<AuthoredClip> ReadClipTable(const std::filesystem::path& file) {
+    return ReadTable(file, LoadContentFile(file));
+}
+
+std::vector<AuthoredClip> ParseClipTable(const std::filesystem::path& name, std::string_view text) {
+    return ReadTable(name, ParseContentText(name, text));
 }
 
 std::vector<myClip> LoadClipTable(const std::filesystem::path& file,

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "audio/myClip.h"
@@ -22,6 +23,8 @@ struct AuthoredClip {
 
 // ContentError naming the file and the entry when the file is missing or any entry is malformed.
 std::vector<AuthoredClip> ReadClipTable(const std::filesystem::path& file);
+// The same from the file's text, named for the messages.
+std::vector<AuthoredClip> ParseClipTable(const std::filesystem::path& name, std::string_view text);
 // The table with every engine-path clip read from the folder; ContentError when one cannot be read, since
 // the build makes them all.
 std::vector<myClip> LoadClipTable(const std::filesystem::path& file,

@@ -12,6 +12,7 @@
 #include "platform/prefs/PrefsStore.h"
 #include "rules/BoardModel.h"
 #include "rules/Patterns.h"
+#include "rules/SavedTray.h"
 #include "rules/Score.h"
 
 namespace octo {
@@ -49,17 +50,6 @@ float RateLimit(const BlockSpawner& spawner) {
 }
 
 }  // namespace
-
-std::vector<std::string> Player::SplitTray(const std::string& text) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (std::size_t bar = text.find('|'); bar != std::string::npos; bar = text.find('|', start)) {
-        parts.push_back(text.substr(start, bar - start));
-        start = bar + 1;
-    }
-    parts.push_back(text.substr(start));
-    return parts;
-}
 
 void Player::KeepNumbersInRange(PrefsStore& store) {
     for (const StoredNumber& number : kNumbers) {
@@ -127,22 +117,11 @@ void Player::LoadBoard(const PrefsStore& store, Vector2Int size) {
     if (text.empty()) {
         return;
     }
-    const auto squares = static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y);
-    if (text.size() != squares) {
-        Log::Error("the saved board has " + std::to_string(text.size()) + " squares instead of " +
-                   std::to_string(squares) + "; the missing ones stay empty");
-    }
+    const BoardModel saved = BoardModel::FromText(text, size);
     for (int y = 0; y < size.y; ++y) {
         for (int x = 0; x < size.x; ++x) {
-            const std::size_t at = static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * size.x;
-            const char square = at < text.size() ? text[at] : '0';
-            if (square < '0' || square > '8') {
-                Log::Error(std::string("the saved board holds '") + square + "' at square " +
-                           std::to_string(at) + "; it stays empty");
-                continue;
-            }
-            if (square != '0') {
-                BoardController::board->CreateCellAndShow(x, y, static_cast<BlockColor>(square - '0'));
+            if (!saved.Blank({x, y})) {
+                BoardController::board->CreateCellAndShow(x, y, saved.At({x, y}));
             }
         }
     }
@@ -178,7 +157,7 @@ void Player::LoadBlock(const PrefsStore& store, BlockSpawner& spawner) {
     if (text.empty()) {
         return;
     }
-    const std::vector<std::string> parts = SplitTray(text);
+    const std::vector<std::string> parts = SavedTray::Split(text);
     const int entries = static_cast<int>(parts.size()) - 1;
     if (entries != BlockSpawner::Amount) {
         Log::Error("the saved tray has " + std::to_string(entries) + " entries for " +

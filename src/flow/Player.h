@@ -62,8 +62,6 @@ public:
     static void ClearSaveBlock(PrefsStore& store);
     static void ClearSaveBoard(PrefsStore& store);
 
-    // The parts of a tray text split at every "|": one per slot and an empty one after the last.
-    static std::vector<std::string> SplitTray(const std::string& text);
     // The tray text of the slots, as SaveBlock stores it.
     static std::string TrayText(const std::vector<Block*>& blocks);
 };

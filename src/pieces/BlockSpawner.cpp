@@ -1,7 +1,6 @@
 #include "pieces/BlockSpawner.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "audio/AudioManager.h"
 #include "audio/Sounds.h"
@@ -9,10 +8,10 @@
 #include "pieces/BoardController.h"
 #include "pieces/Cell.h"
 #include "pieces/Pool.h"
-#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/BoxCollider.h"
 #include "rules/Patterns.h"
+#include "rules/SavedTray.h"
 
 namespace octo {
 
@@ -87,24 +86,9 @@ void BlockSpawner::DrawPatternBlock() {
 }
 
 void BlockSpawner::DrawPatternBlock(const std::vector<std::string>& savedata, int amount) {
-    if (static_cast<int>(savedata.size()) < amount) {
-        Log::Error("savedata.Length < amount");
-    }
     const Vector2Int boardSize =
         BoardController::board != nullptr ? BoardController::board->BoardSize() : BoardModel::kSize;
-    std::vector<BlockPattern> restored(Amount);
-    for (int i = 0; i < std::min({amount, Amount, static_cast<int>(savedata.size())}); ++i) {
-        const std::string& text = savedata[static_cast<std::size_t>(i)];
-        const std::optional<BlockPattern> pattern = BlockPattern::Parse(text);
-        const std::optional<std::string> fault =
-            pattern ? pattern->FindStoredFault(boardSize) : "it cannot be read";
-        if (fault) {
-            Log::Error("the saved piece \"" + text + "\" leaves tray slot " + std::to_string(i) +
-                       " empty: " + *fault);
-            continue;
-        }
-        restored[static_cast<std::size_t>(i)] = *pattern;
-    }
+    const std::vector<BlockPattern> restored = SavedTray::Restore(savedata, amount, Amount, boardSize);
     std::vector<const BlockPattern*> slots;
     for (const BlockPattern& pattern : restored) {
         slots.push_back(&pattern);

@@ -47,9 +47,8 @@ public:
     void ResetSelectArea();
     bool DrawNewBlockAndCheck();
     void DrawPatternBlock();
-    // Rebuilds the tray from saved pattern texts; an entry that is missing leaves its slot empty, and
-    // one that cannot be read or is damaged (BlockPattern::FindStoredFault) leaves it empty with an
-    // error line naming the slot.
+    // Rebuilds the tray from saved pattern texts as SavedTray::Restore reads them: an entry that is
+    // missing, cannot be read or is damaged leaves its slot empty.
     void DrawPatternBlock(const std::vector<std::string>& savedata, int amount);
 
 private:

@@ -14,6 +14,16 @@
 #include "rules/Score.h"
 
 namespace octo {
+namespace {
+
+// A square index along one axis, floored. A finger can be anywhere, and a script can put it at any
+// number or at none, so a point far off the board stays off it on its own side, on a square an int holds.
+int SquareIndex(float squares) {
+    constexpr float kFar = 1 << 20;
+    return std::isnan(squares) ? -1 : static_cast<int>(std::clamp(std::floor(squares), -kFar, kFar));
+}
+
+}  // namespace
 
 BoardController* BoardController::board = nullptr;
 
@@ -51,9 +61,8 @@ Vector2Int BoardController::GetCellCoordinate(Vector2 position, bool& isOnboard)
     const Vector3 b = boardParent->Position();
     const Vector2 s = cellspace;
     const Vector2Int coordinate{
-        static_cast<int>(std::floor((position.x - b.x + s.x * static_cast<float>(boardSize.x) * 0.5f) / s.x)),
-        static_cast<int>(
-            std::floor((position.y - b.y + s.y * static_cast<float>(boardSize.y) * 0.5f) / s.y))};
+        SquareIndex((position.x - b.x + s.x * static_cast<float>(boardSize.x) * 0.5f) / s.x),
+        SquareIndex((position.y - b.y + s.y * static_cast<float>(boardSize.y) * 0.5f) / s.y)};
     if (!areaCheck || areaCheck(coordinate)) {
         isOnboard = BlankCellCheck(coordinate);
     }

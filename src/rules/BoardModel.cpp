@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/core/Log.h"
+
 namespace octo {
 
 BoardModel::BoardModel(Vector2Int size)
@@ -54,6 +56,24 @@ std::string BoardModel::Text() const {
         text += static_cast<char>('0' + static_cast<int>(color));
     }
     return text;
+}
+
+BoardModel BoardModel::FromText(std::string_view text, Vector2Int size) {
+    BoardModel board(size);
+    if (text.size() != board.squares_.size()) {
+        Log::Error("the saved board has " + std::to_string(text.size()) + " squares instead of " +
+                   std::to_string(board.squares_.size()) + "; the missing ones stay empty");
+    }
+    for (std::size_t at = 0; at < std::min(text.size(), board.squares_.size()); ++at) {
+        const char square = text[at];
+        if (square < '0' || square > '8') {
+            Log::Error(std::string("the saved board holds '") + square + "' at square " + std::to_string(at) +
+                       "; it stays empty");
+            continue;
+        }
+        board.squares_[at] = static_cast<BlockColor>(square - '0');
+    }
+    return board;
 }
 
 std::size_t BoardModel::Index(Vector2Int square) const {

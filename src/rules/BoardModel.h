@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Vector.h"
@@ -32,6 +33,9 @@ public:
     void Empty();
     // One digit per square, rows by increasing y: the stored board text.
     std::string Text() const;
+    // The board of a stored board text. A text of another length, or a square that holds no colour
+    // digit, is reported with an error line, and the squares it does not give stay free.
+    static BoardModel FromText(std::string_view text, Vector2Int size);
 
     int score = 0;
     int combo = 1;

@@ -56,12 +56,19 @@ std::vector<Color32> ReadColors(const ContentNode& list) {
     return colors;
 }
 
+Patterns Read(const std::filesystem::path& file, const nlohmann::json& document) {
+    const ContentNode root(file, document);
+    return Patterns{ReadPatterns(root.Member("patterns")), ReadColors(root.Member("colors"))};
+}
+
 }  // namespace
 
 Patterns Patterns::Load(const std::filesystem::path& file) {
-    const nlohmann::json document = LoadContentFile(file);
-    const ContentNode root(file, document);
-    return Patterns{ReadPatterns(root.Member("patterns")), ReadColors(root.Member("colors"))};
+    return Read(file, LoadContentFile(file));
+}
+
+Patterns Patterns::Parse(const std::filesystem::path& name, std::string_view text) {
+    return Read(name, ParseContentText(name, text));
 }
 
 }  // namespace octo

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Color.h"
@@ -26,6 +27,8 @@ struct Patterns {
 
     // ContentError naming the file and the entry when the file is missing or any entry is malformed.
     static Patterns Load(const std::filesystem::path& file);
+    // The same from the file's text, named for the messages.
+    static Patterns Parse(const std::filesystem::path& name, std::string_view text);
 };
 
 }  // namespace octo

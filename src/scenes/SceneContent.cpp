@@ -70,10 +70,7 @@ void CheckInSight(const ContentNode& camera, const SceneContent& content, Vector
     }
 }
 
-}  // namespace
-
-SceneContent SceneContent::Load(const std::filesystem::path& file) {
-    const nlohmann::json document = LoadContentFile(file);
+SceneContent Read(const std::filesystem::path& file, const nlohmann::json& document) {
     const ContentNode root(file, document);
     SceneContent content;
     const ContentNode camera = root.Member("camera");
@@ -97,9 +94,9 @@ SceneContent SceneContent::Load(const std::filesystem::path& file) {
     for (const ContentNode& screen : screens.Items()) {
         content.screens.push_back(ReadScreen(screen));
     }
-    if (content.screens.size() != kScreenCount) {
+    if (content.screens.size() != SceneContent::kScreenCount) {
         screens.Fail("holds " + std::to_string(content.screens.size()) +
-                     " screen elements; the game places " + std::to_string(kScreenCount));
+                     " screen elements; the game places " + std::to_string(SceneContent::kScreenCount));
     }
     const ContentNode colors = root.Member("colors");
     content.ground = colors.Member("ground").HexColor().ToColor();
@@ -113,6 +110,16 @@ SceneContent SceneContent::Load(const std::filesystem::path& file) {
     content.control = colors.Member("control").HexColor().ToColor();
     content.dim = colors.Member("dim").HexColor().ToColor();
     return content;
+}
+
+}  // namespace
+
+SceneContent SceneContent::Load(const std::filesystem::path& file) {
+    return Read(file, LoadContentFile(file));
+}
+
+SceneContent SceneContent::Parse(const std::filesystem::path& name, std::string_view text) {
+    return Read(name, ParseContentText(name, text));
 }
 
 }  // namespace octo

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Color.h"
@@ -50,6 +51,8 @@ struct SceneContent {
 
     // ContentError naming the file and the entry when it is missing or malformed.
     static SceneContent Load(const std::filesystem::path& file);
+    // The same from the file's text, named for the messages.
+    static SceneContent Parse(const std::filesystem::path& name, std::string_view text);
 };
 
 }  // namespace octo

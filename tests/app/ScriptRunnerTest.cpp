@@ -102,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"# fine\n\nwait -1", "line 3"}, BadLine{"wait nan", "line 1"},
                       BadLine{"wait inf", "line 1"}, BadLine{"wait 1e30", "line 1"},
                       BadLine{"frames 1\nwait 1e9", "line 2"}, BadLine{"frames 2147483647", "line 1"},
-                      BadLine{"press 10", "line 1"}, BadLine{"pick 5", "line 1"},
+                      BadLine{"press 10", "line 1"}, BadLine{"press nan 10", "screen pixel"},
+                      BadLine{"frames 1\nmove 5 inf", "line 2"}, BadLine{"pick 5", "line 1"},
                       BadLine{"drag 1 1", "held piece"},
                       BadLine{"tap nothing here", "no object named \"nothing here\""},
                       BadLine{"focus maybe", "line 1"}));

@@ -15,6 +15,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Text3D.h"
 #include "presentation/UIController.h"
+#include "rules/SavedTray.h"
 #include "support/GameWorld.h"
 
 // What the flow and piece tests share: pieces in their saved text form, and what a player would see
@@ -38,7 +39,7 @@ inline std::string TrayOf(const std::string& left, const std::string& middle, co
 }
 
 inline std::vector<std::string> Entries(const std::string& tray) {
-    return Player::SplitTray(tray);
+    return SavedTray::Split(tray);
 }
 
 // A board with no room for a 3 by 3 square: every third column is full but for one square, so that

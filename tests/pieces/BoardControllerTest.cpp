@@ -1,3 +1,5 @@
+#include <cmath>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -55,6 +57,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, BoardPoints,
                                            PointCase{{4, 0}, {8, 4}, false},             // right edge
                                            PointCase{{0, 4}, {4, 8}, false},             // top edge
                                            PointCase{{-9.5f, -12}, {-6, -8}, false}));
+
+// A finger may be anywhere, and a script may put it at any number.
+TEST(BoardGeometry, APointHoweverFarOffTheBoardIsOffItOnItsOwnSide) {
+    BoardWorld w;
+    const Vector2 b{BoardWorld::kBoardOrigin.x, BoardWorld::kBoardOrigin.y};
+    for (float far :
+         {3e9f, 1e30f, std::numeric_limits<float>::max(), std::numeric_limits<float>::infinity()}) {
+        bool onboard = true;
+        const Vector2Int right = w.board->GetCellCoordinate(b + Vector2{far, 0}, onboard);
+        EXPECT_GE(right.x, 8) << far;
+        EXPECT_EQ(right.y, 4) << far;
+        EXPECT_FALSE(onboard) << far;
+        const Vector2Int below = w.board->GetCellCoordinate(b + Vector2{0, -far}, onboard);
+        EXPECT_EQ(below.x, 4) << far;
+        EXPECT_LT(below.y, 0) << far;
+        const Vector2Int above = w.board->GetCellCoordinate(b + Vector2{0, far}, onboard);
+        EXPECT_GE(above.y, 8) << far;
+    }
+    bool onboard = true;
+    const Vector2Int nowhere = w.board->GetCellCoordinate({std::nanf(""), std::nanf("")}, onboard);
+    EXPECT_FALSE(w.board->CoordinateCheck(nowhere));
+    EXPECT_FALSE(onboard);
+}
 
 TEST(BoardGeometry, EverySquareCentreMapsBackToItsSquare) {
     BoardWorld w({0.1f, 0.3f});

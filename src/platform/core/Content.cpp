@@ -82,10 +82,14 @@ nlohmann::json LoadContentFile(const std::filesystem::path& file) {
     if (!read) {
         throw ContentError(file, {}, read.problem);
     }
+    return ParseContentText(file, read.content);
+}
+
+nlohmann::json ParseContentText(const std::filesystem::path& name, std::string_view text) {
     try {
-        return nlohmann::json::parse(read.content);
+        return nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& error) {
-        throw ContentError(file, {}, std::string("is not valid JSON: ") + error.what());
+        throw ContentError(name, {}, std::string("is not valid JSON: ") + error.what());
     }
 }
 

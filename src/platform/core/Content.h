@@ -28,6 +28,8 @@ std::string NumberText(float value);
 // Reads and parses a content file; ContentError when it is not a regular file of at most 1 MiB, cannot
 // be read, or is not valid JSON (the message gives the parser's line and column).
 nlohmann::json LoadContentFile(const std::filesystem::path& file);
+// Parses the text of a content file, named for the messages; ContentError when it is not valid JSON.
+nlohmann::json ParseContentText(const std::filesystem::path& name, std::string_view text);
 
 // A value inside a loaded content file that knows its place ("patterns[3].cells[0]"), so that every
 // check a loader makes reports the file and the entry, and no malformed value escapes as a crash or as

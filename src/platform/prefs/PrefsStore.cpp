@@ -25,6 +25,27 @@ using ReadValue = std::optional<Value> (*)(const json&);
 
 // Group names by the index of the type in Value.
 constexpr const char* kGroups[] = {"ints", "floats", "strings"};
+// The store's own groups nest one level deep. A newer game's group may nest further, but the group is
+// kept by writing it out, which takes a step down the stack for every level: a group nested deeper
+// than this is damage, not a file that must bring the game down.
+constexpr int kMaxDepth = 64;
+
+// How many levels a value nests, counted without recursion and no further than past kMaxDepth.
+int Depth(const json& value) {
+    std::vector<std::pair<const json*, int>> open{{&value, value.is_structured() ? 1 : 0}};
+    int deepest = 0;
+    while (!open.empty() && deepest <= kMaxDepth) {
+        const auto [node, depth] = open.back();
+        open.pop_back();
+        deepest = std::max(deepest, depth);
+        for (const json& child : *node) {
+            if (child.is_structured()) {
+                open.emplace_back(&child, depth + 1);
+            }
+        }
+    }
+    return deepest;
+}
 
 std::optional<Value> ReadInt(const json& value) {
     // Unsigned first: reading a huge unsigned number as signed would wrap it into range.
@@ -107,7 +128,13 @@ std::vector<std::string> ParseEntries(std::string_view text, Entries& entries, G
             problems.push_back("\"" + key + "\" is in more than one group; left it out");
         }
         for (auto member = root.begin(); member != root.end(); ++member) {
-            if (std::find(std::begin(kGroups), std::end(kGroups), member.key()) == std::end(kGroups)) {
+            if (std::find(std::begin(kGroups), std::end(kGroups), member.key()) != std::end(kGroups)) {
+                continue;
+            }
+            if (Depth(member.value()) > kMaxDepth) {
+                problems.push_back("\"" + member.key() + "\" nests deeper than " + std::to_string(kMaxDepth) +
+                                   " levels; left it out");
+            } else {
                 otherGroups.emplace(member.key(), member.value().dump());
             }
         }

@@ -24,7 +24,8 @@ public:
     using Entries = std::map<std::string, Value, std::less<>>;
 
     // Loads at once, entry by entry: a damaged entry is left out with an error line, a text that is no
-    // JSON object gives none, and a copy of damaged text is kept aside by the storage.
+    // JSON object (or one nested more than 64 levels deep) gives none, and a copy of damaged text is kept
+    // aside by the storage.
     explicit PrefsStore(std::unique_ptr<PrefsStorage> storage);
     // prefs.json in the data directory.
     static PrefsStore InDirectory(const std::filesystem::path& dataDirectory);

@@ -468,6 +468,13 @@ std::vector<fs::path> CopiesIn(const fs::path& directory) {
     return copies;
 }
 
+// A text with the entries the damaged-entry table keeps and a newer game's group of arrays nested
+// `levels` deep.
+std::string NestedGroup(int levels) {
+    return R"({"ints":{"hiscore-":500},"strings":{"keep":"kept"},"newer":)" + std::string(levels, '[') +
+           std::string(levels, ']') + "}";
+}
+
 struct DamagedCase {
     const char* name;
     std::string content;
@@ -699,7 +706,9 @@ INSTANTIATE_TEST_SUITE_P(
                                      EXPECT_EQ(s.GetInt("b"), std::numeric_limits<int>::max());
                                  }},
                     AcceptedCase{"SpacesAndNewlines", "\n  { \"ints\" : { \"a\" : 7 } }\n",
-                                 [](const PrefsStore& s) { EXPECT_EQ(s.GetInt("a"), 7); }}),
+                                 [](const PrefsStore& s) { EXPECT_EQ(s.GetInt("a"), 7); }},
+                    AcceptedCase{"NewerGroupNested64Levels", NestedGroup(64),
+                                 [](const PrefsStore& s) { EXPECT_EQ(s.GetInt("hiscore-"), 500); }}),
     CaseName<AcceptedCase>);
 
 }  // namespace

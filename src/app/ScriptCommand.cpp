@@ -1,0 +1,105 @@
+#include "app/ScriptCommand.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+namespace octo {
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+std::vector<std::string> Words(const std::string& line) {
+    std::istringstream stream(line.substr(0, line.find('#')));
+    std::vector<std::string> words;
+    for (std::string word; stream >> word;) {
+        words.push_back(word);
+    }
+    return words;
+}
+
+template <class T>
+bool Read(const std::string& text, T& value) {
+    auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return status == std::errc() && end == text.data() + text.size();
+}
+
+// The browser build's standard library reads no floating point with from_chars.
+bool Read(const std::string& text, float& value) {
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtof(text.c_str(), &end);
+    return !text.empty() && end == text.c_str() + text.size() && errno == 0;
+}
+
+std::optional<ScriptCommand> Fail(std::string& error, std::string problem) {
+    error = std::move(problem);
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<ScriptCommand> ScriptCommand::Parse(const std::string& line, std::string& error) {
+    const std::vector<std::string> words = Words(line);
+    ScriptCommand parsed;
+    if (words.empty()) {
+        return parsed;
+    }
+    const std::string& command = words[0];
+    const std::size_t arguments = words.size() - 1;
+    auto number = [&](std::size_t i, auto& value) { return arguments >= i && Read(words[i], value); };
+    if (command == "wait" && arguments == 1) {
+        parsed.kind = Kind::Wait;
+        if (!number(1, parsed.seconds) || !std::isfinite(parsed.seconds) || parsed.seconds < 0 ||
+            parsed.seconds > kLongestWaitSeconds) {
+            return Fail(error, "wait takes a number of seconds from 0 to a day (86400)");
+        }
+    } else if (command == "frames" && arguments == 1) {
+        parsed.kind = Kind::Frames;
+        if (!number(1, parsed.frames) || parsed.frames < 0 || parsed.frames > kMostFrames) {
+            return Fail(error, "frames takes a number of frames from 0 to a day's (5184000)");
+        }
+    } else if ((command == "press" || command == "move") && arguments == 2) {
+        parsed.kind = command == "press" ? Kind::Press : Kind::Move;
+        if (!number(1, parsed.pixel.x) || !number(2, parsed.pixel.y) || !std::isfinite(parsed.pixel.x) ||
+            !std::isfinite(parsed.pixel.y)) {
+            return Fail(error, command + " takes a screen pixel X Y");
+        }
+    } else if (command == "release" && arguments == 0) {
+        parsed.kind = Kind::Release;
+    } else if (command == "pick" && arguments == 1) {
+        parsed.kind = Kind::Pick;
+        if (!number(1, parsed.slot)) {
+            return Fail(error, std::string(kPickUsage));
+        }
+    } else if (command == "drag" && arguments == 2) {
+        parsed.kind = Kind::Drag;
+        if (!number(1, parsed.square.x) || !number(2, parsed.square.y)) {
+            return Fail(error, "drag takes a board square X Y");
+        }
+    } else if (command == "tap" && arguments >= 1) {
+        parsed.kind = Kind::Tap;
+        parsed.name = words[1];
+        for (std::size_t i = 2; i < words.size(); ++i) {
+            parsed.name += ' ' + words[i];
+        }
+    } else if (command == "back" && arguments == 0) {
+        parsed.kind = Kind::Back;
+    } else if (command == "focus" && arguments == 1 && (words[1] == "off" || words[1] == "on")) {
+        parsed.kind = Kind::Focus;
+        parsed.focus = words[1] == "on";
+    } else if (command == "quit" && arguments == 0) {
+        parsed.kind = Kind::Quit;
+    } else if (command == "dump" && arguments == 0) {
+        parsed.kind = Kind::Dump;
+    } else {
+        return Fail(error, "cannot read \"" + line + "\"");
+    }
+    return parsed;
+}
+
+}  // namespace octo
