@@ -7,9 +7,15 @@ GoogleAds::GoogleAds(AdSdk& sdk) : sdk_(&sdk) {}
 // Whatever the SDK's thread did with this wrapper happens before its memory goes.
 GoogleAds::~GoogleAds() {
     sdk_->SynchronizeWithEvents();
-    for (EventSubscription& subscription : sdkSubscriptions_) {
+    CancelAll(sdkSubscriptions_);
+    CancelAll(interstitialSubscriptions_);
+}
+
+void GoogleAds::CancelAll(std::vector<EventSubscription>& subscriptions) {
+    for (EventSubscription& subscription : subscriptions) {
         subscription.Cancel();
     }
+    subscriptions.clear();
 }
 
 // The handlers are subscribed after the load: the SDK answers later, never within the call. An
@@ -18,9 +24,9 @@ void GoogleAds::RequestBanner(AdPosition position, AdSize size) {
     banner = sdk_->CreateBanner(_bannerId, size, position);
     banner->LoadAd(AdRequestBuilder().Build());
     BannerView& view = *banner;
-    Listen(view.OnAdFailedToLoad, [this](AdError) { Banner_OnAdFailedToLoad(); });
-    Listen(view.OnAdLoaded, [this, &view] { Banner_OnAdLoaded(view); });
-    Listen(view.OnAdOpening, [this] { Banner_OnAdOpening(); });
+    Listen(sdkSubscriptions_, view.OnAdFailedToLoad, [this](AdError) { Banner_OnAdFailedToLoad(); });
+    Listen(sdkSubscriptions_, view.OnAdLoaded, [this, &view] { Banner_OnAdLoaded(view); });
+    Listen(sdkSubscriptions_, view.OnAdOpening, [this] { Banner_OnAdOpening(); });
 }
 
 void GoogleAds::ShowBanner() {
@@ -47,12 +53,15 @@ void GoogleAds::RequestInterstitial() {
     if (isInterstitialLoaded) {
         return;
     }
+    // The one it replaces is never shown: a late answer of it would only mark the new one loaded.
+    CancelAll(interstitialSubscriptions_);
     interstitial = sdk_->CreateInterstitial(_interstitialId);
     interstitial->LoadAd(AdRequestBuilder().Build());
-    Listen(interstitial->OnAdClosed, [this] { Interstitial_OnAdClosed(); });
-    Listen(interstitial->OnAdFailedToLoad, [this](AdError) { Interstitial_OnAdFailedToLoad(); });
-    Listen(interstitial->OnAdOpening, [this] { Interstitial_OnAdOpening(); });
-    Listen(interstitial->OnAdLoaded, [this] { Interstitial_OnAdLoaded(); });
+    std::vector<EventSubscription>& into = interstitialSubscriptions_;
+    Listen(into, interstitial->OnAdClosed, [this] { Interstitial_OnAdClosed(); });
+    Listen(into, interstitial->OnAdFailedToLoad, [this](AdError) { Interstitial_OnAdFailedToLoad(); });
+    Listen(into, interstitial->OnAdOpening, [this] { Interstitial_OnAdOpening(); });
+    Listen(into, interstitial->OnAdLoaded, [this] { Interstitial_OnAdLoaded(); });
 }
 
 void GoogleAds::ShowInterstitial() {
@@ -70,13 +79,16 @@ void GoogleAds::DestroyInterstitial() {
 void GoogleAds::InitVideo() {
     rewardBasedVideo = &sdk_->RewardedVideo();
     RewardedVideoAd& video = *rewardBasedVideo;
-    Listen(video.OnAdLoaded, [this] { HandleRewardBasedVideoLoaded(); });
-    Listen(video.OnAdFailedToLoad, [this](AdError) { HandleRewardBasedVideoFailedToLoad(); });
-    Listen(video.OnAdOpening, [this] { HandleRewardBasedVideoOpened(); });
-    Listen(video.OnAdStarted, [this] { HandleRewardBasedVideoStarted(); });
-    Listen(video.OnAdRewarded, [this](const AdReward& reward) { HandleRewardBasedVideoRewarded(reward); });
-    Listen(video.OnAdClosed, [this] { HandleRewardBasedVideoClosed(); });
-    Listen(video.OnAdLeavingApplication, [this] { HandleRewardBasedVideoLeftApplication(); });
+    Listen(sdkSubscriptions_, video.OnAdLoaded, [this] { HandleRewardBasedVideoLoaded(); });
+    Listen(sdkSubscriptions_, video.OnAdFailedToLoad,
+           [this](AdError) { HandleRewardBasedVideoFailedToLoad(); });
+    Listen(sdkSubscriptions_, video.OnAdOpening, [this] { HandleRewardBasedVideoOpened(); });
+    Listen(sdkSubscriptions_, video.OnAdStarted, [this] { HandleRewardBasedVideoStarted(); });
+    Listen(sdkSubscriptions_, video.OnAdRewarded,
+           [this](const AdReward& reward) { HandleRewardBasedVideoRewarded(reward); });
+    Listen(sdkSubscriptions_, video.OnAdClosed, [this] { HandleRewardBasedVideoClosed(); });
+    Listen(sdkSubscriptions_, video.OnAdLeavingApplication,
+           [this] { HandleRewardBasedVideoLeftApplication(); });
 }
 
 void GoogleAds::RequestRewardBasedVideo() {

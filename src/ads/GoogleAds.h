@@ -82,17 +82,22 @@ private:
     void HandleRewardBasedVideoClosed();
     void HandleRewardBasedVideoLeftApplication() {}
 
-    // Subscribes to an SDK object's event for as long as this wrapper lives.
+    // Subscribes to an SDK object's event until those subscriptions are cancelled.
     template <class Event, class Handler>
-    void Listen(Event& event, Handler handler) {
-        sdkSubscriptions_.push_back(event.Subscribe(std::move(handler)));
+    static void Listen(std::vector<EventSubscription>& subscriptions, Event& event, Handler handler) {
+        subscriptions.push_back(event.Subscribe(std::move(handler)));
     }
+    static void CancelAll(std::vector<EventSubscription>& subscriptions);
 
     AdSdk* sdk_;
     std::string _bannerId;
     std::string _interstitialId;
     std::string _videorewardId;
+    // The banner's and the video's, for as long as this wrapper lives.
     std::vector<EventSubscription> sdkSubscriptions_;
+    // The current interstitial's only: every game over may bring a new one, and each subscription
+    // would keep a little of its interstitial for as long as the game runs.
+    std::vector<EventSubscription> interstitialSubscriptions_;
 };
 
 }  // namespace octo

@@ -16,6 +16,7 @@
 #include "pieces/BoardController.h"
 #include "platform/ads/AdCover.h"
 #include "platform/input/BoxCollider.h"
+#include "platform/system/HeapInUse.h"
 #include "presentation/UIController.h"
 #include "presentation/UIObject.h"
 
@@ -173,17 +174,19 @@ bool Autoplay::Advance() {
             if (!CanPickOrLost()) {
                 return KeepWaiting();
             }
-            waited_ = 0;
             if (Lost()) {
+                waited_ = 0;
                 EndGame();
                 step_ = Step::WaitForPanel;
                 return false;
             }
             move_ = Choose();
             if (move_.slot < 0) {
-                // Nothing fits for the bot's rules; the game's own check ends the game.
-                return true;
+                // Nothing fits for the bot's rules; the game's own check ends the game, and a game
+                // that never does has stopped answering.
+                return KeepWaiting();
             }
+            waited_ = 0;
             step_ = Step::Drag;
             return touch_.Pick(move_.slot);
         case Step::Drag:
@@ -200,6 +203,7 @@ bool Autoplay::Advance() {
                 return KeepWaiting();
             }
             waited_ = 0;
+            PrintHeap();
             if (game_ == games_) {
                 PrintSummary();
                 return Stop(Status::Finished);
@@ -311,6 +315,14 @@ bool Autoplay::TapToStart() {
         ++waited_;
     }
     return true;
+}
+
+// Taken once the panel is up, when every game stands at the same point (over, its panel in, the next
+// not begun), so that the figures of different games compare.
+void Autoplay::PrintHeap() const {
+    if (reportHeap_) {
+        *out_ << "heap after game " << game_ << ": " << HeapBytesInUse() << " bytes\n";
+    }
 }
 
 void Autoplay::PrintSummary(const std::string& problem) const {

@@ -14,9 +14,10 @@ class Session;
 // A bot that plays through the same touch path as a finger: it places a piece that fits, preferring
 // placements that clear the most lines, and after a game over waits for the panel and taps its play
 // control, closing any interstitial that covers it; it closes the rate card whenever that asks.
-// Prints one line per game and a summary. A game it cannot play, one in which nothing is dropped and the
-// score stands still for a minute of the game's clock, it gives up: it says so on its error stream and
-// in the summary, and stops.
+// Prints one line per game and a summary; asked to, also a line per game with the heap in use once the
+// game-over panel is up, for soak runs to see whether memory grows with the games. A game it cannot play,
+// one whose board stands still for a minute of the game's clock, it gives up: it says so on its error
+// stream and in the summary, and stops.
 //
 // Between two frames it does what it would do before the next one and returns, so that whoever owns
 // the frame loop can drive it: a browser, which calls us once per animation frame, or Play's loop.
@@ -27,6 +28,9 @@ public:
 
     Autoplay(Session& session, std::ostream& out, std::ostream& err)
         : session_(&session), out_(&out), err_(&err), touch_(session) {}
+
+    // After each game: "heap after game N: B bytes".
+    void ReportHeapAfterEachGame() { reportHeap_ = true; }
 
     // Plays the games to their end, running the frames itself; false when the game stopped answering
     // (no move possible and no game over within a long time), a game made no progress or did not start.
@@ -76,6 +80,7 @@ private:
     void EndGame();
     bool DeclineRating();
     bool TapToStart();
+    void PrintHeap() const;
     // After the problem that stopped the bot, when there is one.
     void PrintSummary(const std::string& problem = {}) const;
 
@@ -83,6 +88,7 @@ private:
     std::ostream* out_;
     std::ostream* err_;
     TouchInput touch_;
+    bool reportHeap_ = false;
 
     Step step_ = Step::Done;
     Status status_ = Status::Finished;

@@ -9,8 +9,8 @@ namespace octo {
 namespace {
 
 constexpr const char* kUsage =
-    "options: --headless, --seed N, --data-dir DIR, --script FILE|-, --autoplay, --games N, --ads MODE, "
-    "--size WxH, --fullscreen, --screenshot FILE, --frames N";
+    "options: --headless, --seed N, --data-dir DIR, --script FILE|-, --autoplay, --games N, --report-heap, "
+    "--ads MODE, --size WxH, --fullscreen, --screenshot FILE, --frames N";
 
 template <class T>
 bool ReadNumber(std::string_view text, T& value) {
@@ -107,6 +107,8 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
             options.headless = true;
         } else if (flag == "--autoplay") {
             options.autoplay = true;
+        } else if (flag == "--report-heap") {
+            options.reportHeap = true;
         } else if (flag == "--fullscreen") {
             options.fullscreen = true;
         } else if (TakesValue(flag)) {
@@ -124,6 +126,10 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
     }
     if (gamesGiven && !options.autoplay) {
         error = "--games counts the bot's games: it needs --autoplay";
+        return std::nullopt;
+    }
+    if (options.reportHeap && !options.autoplay) {
+        error = "--report-heap prints the heap after each of the bot's games: it needs --autoplay";
         return std::nullopt;
     }
     if (options.headless && options.screenshot) {

@@ -22,6 +22,8 @@ struct Options {
     // How the local ad network answers; the settings' own mode when not given.
     std::optional<AdNetworkMode> ads;
     int games = 1;
+    // The bot prints the heap in use after each game.
+    bool reportHeap = false;
     // The window: its size in points, or the whole screen.
     int width = 480;
     int height = 854;

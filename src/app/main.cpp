@@ -66,7 +66,11 @@ int RunUnattended(const octo::Options& options, octo::Session& session, std::ist
     session.frames->RunFrames(options.frames.value_or(kFirstFrames));
     int result = 0;
     if (options.autoplay) {
-        result = octo::Autoplay(session, std::cout, std::cerr).Play(options.games) ? 0 : 1;
+        octo::Autoplay bot(session, std::cout, std::cerr);
+        if (options.reportHeap) {
+            bot.ReportHeapAfterEachGame();
+        }
+        result = bot.Play(options.games) ? 0 : 1;
     }
     session.world.Quit();
     return result;

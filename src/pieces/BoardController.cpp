@@ -246,6 +246,8 @@ Routine BoardController::GameOverSweep() {
     for (int y = 0; y < boardSize.y; ++y) {
         bool rowHeldCells = false;
         for (int x = 0; x < boardSize.x; ++x) {
+            // The squares go with their cubes, or the next game would begin on this one's board.
+            model.Set({x, y}, BlockColor::NONE);
             Cell*& slot = Cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
             if (slot != nullptr) {
                 slot->ChangeGrayGC();

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "ads/FakeAdSdk.h"
 #include "platform/audio/AudioTestKit.h"
+#include "platform/system/HeapInUse.h"
 
 namespace octo {
 namespace {
@@ -217,6 +219,37 @@ TEST_F(GoogleAdsTest, ASubscriberOfTheCloseThatRequestsTheNextInterstitialGetsOn
     ad.OnAdClosed.Invoke();
     ASSERT_EQ(sdk.interstitials.size(), 2u);
     EXPECT_THAT(sdk.interstitials[1]->calls, ElementsAre("load"));
+}
+
+std::size_t Listeners(const test::FakeInterstitial& ad) {
+    return ad.OnAdLoaded.Count() + ad.OnAdFailedToLoad.Count() + ad.OnAdOpening.Count() +
+           ad.OnAdClosed.Count();
+}
+
+// Every closed interstitial is followed by a new one: the wrapper lets the last one go with its
+// handlers, or a long session would hold a little more after every game over.
+TEST_F(GoogleAdsTest, ANewInterstitialLetsTheLastOneGo) {
+    const auto showOne = [this] {
+        test::FakeInterstitial& ad = RequestedInterstitial();
+        ad.OnAdLoaded.Invoke();
+        ad.OnAdClosed.Invoke();
+    };
+    showOne();
+    constexpr int kCycles = 1000;
+    const std::size_t before = HeapBytesInUse();
+    for (int i = 0; i < kCycles; ++i) {
+        // The SDK lets its objects go; only the wrapper could hold on to them.
+        sdk.interstitials.clear();
+        showOne();
+    }
+    EXPECT_LT(HeapBytesInUse(), before + kCycles * sizeof(EventSubscription));
+
+    test::FakeInterstitial& last = *sdk.interstitials.back();
+    test::FakeInterstitial& next = RequestedInterstitial();
+    EXPECT_EQ(Listeners(last), 0u);
+    EXPECT_EQ(Listeners(next), 4u);
+    last.OnAdLoaded.Invoke();
+    EXPECT_FALSE(ads->isInterstitialLoaded) << "the old one's late answer marked the new one loaded";
 }
 
 TEST_F(GoogleAdsTest, WithoutInitVideoTheRewardedVideoIsNeitherLoadedNorShown) {

@@ -1,9 +1,11 @@
 #include <cstdint>
 #include <functional>
 #include <ostream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include "app/Autoplay.h"
 #include "platform/ads/LocalAdNetwork.h"
 #include "platform/analytics/Analytics.h"
+#include "rules/BoardModel.h"
 #include "support/GameWorld.h"
 
 namespace octo {
@@ -105,20 +108,19 @@ TEST(Autoplay, PlaysTheSameGamesWhenTheCallerStepsTheFrames) {
 
 struct StuckCase {
     std::string name;
-    std::function<void(SceneContent&)> change;
+    // Brings the session to a game the bot cannot play.
+    std::function<void(test::GameWorld&)> start;
 
     friend void PrintTo(const StuckCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class StuckGame : public ::testing::TestWithParam<StuckCase> {};
 
-// A game in which the bot's presses reach no piece is given up after a minute of the game's clock
-// without a drop: the bot says so and stops, rather than picking at the tray for ever.
+// A game in which the bot drops nothing is given up after a minute of the game's clock: the bot says so
+// and stops, rather than picking at the tray or waiting for ever.
 TEST_P(StuckGame, IsGivenUpWithAMessage) {
     test::GameWorld w;
-    GetParam().change(w.content.scene);
-    w.session.Start();
-    w.Seconds(5);
+    GetParam().start(w);
     std::ostringstream out;
     std::ostringstream err;
     Autoplay bot(w.session, out, err);
@@ -137,19 +139,66 @@ TEST_P(StuckGame, IsGivenUpWithAMessage) {
     EXPECT_THAT(out.str(), EndsWith(" s wall; " + problem + "\n"));
 }
 
+// The content is changed before the start, as a damaged file would have it.
+std::function<void(test::GameWorld&)> StartWith(std::function<void(SceneContent&)> change) {
+    return [change](test::GameWorld& w) {
+        change(w.content.scene);
+        w.session.Start();
+        w.Seconds(5);
+    };
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Layouts, StuckGame,
     ::testing::Values(
         // The loader takes it, but the slots are narrower than the pieces' pick areas: the area of a
         // slot already emptied stays live and takes the press on the middle of its neighbour's piece.
-        StuckCase{"TrayNarrowerThanItsPickAreas",
-                  [](SceneContent& scene) {
+        StuckCase{"TrayNarrowerThanItsPickAreas", StartWith([](SceneContent& scene) {
                       scene.traySize.x = 3;
                       scene.blockSpace = 0;
-                  }},
+                  })},
         // Past the loader, which refuses it: the camera stands behind the board and the tray.
-        StuckCase{"CameraBehindTheTray", [](SceneContent& scene) { scene.cameraPosition.z = 10; }}),
+        StuckCase{"CameraBehindTheTray", StartWith([](SceneContent& scene) { scene.cameraPosition.z = 10; })},
+        // Nothing fits and nothing ends the game: the board filled behind the game's back, so that no
+        // drop runs the game's check.
+        StuckCase{"BoardFilledBehindTheGamesBack",
+                  [](test::GameWorld& w) {
+                      w.StartGame();
+                      for (int x = 0; x < 8; ++x) {
+                          for (int y = 0; y < 8; ++y) {
+                              w.Board().model.Set({x, y}, BlockColor::Red);
+                          }
+                      }
+                  }}),
     [](const ::testing::TestParamInfo<StuckCase>& info) { return info.param.name; });
+
+// Asked for the heap, the bot adds a line after each game and plays the same games.
+TEST(Autoplay, ReportsTheHeapAfterEachGameWhenAsked) {
+    const std::string unasked = Games(3, 2).text;
+    test::GameWorld w(3, "{}");
+    w.session.Start();
+    w.Seconds(5);
+    std::ostringstream out;
+    Autoplay bot(w.session, out, std::cerr);
+    bot.ReportHeapAfterEachGame();
+    ASSERT_TRUE(bot.Play(2));
+    std::istringstream lines(out.str());
+    std::string games;
+    std::vector<std::string> heap;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("heap after game ")) {
+            heap.push_back(line);
+        } else {
+            games += line + '\n';
+        }
+    }
+    const std::regex shape(R"(heap after game \d: [1-9]\d* bytes)");
+    ASSERT_EQ(heap.size(), 2u) << out.str();
+    EXPECT_TRUE(std::regex_match(heap[0], shape)) << heap[0];
+    EXPECT_TRUE(std::regex_match(heap[1], shape)) << heap[1];
+    EXPECT_TRUE(heap[0].starts_with("heap after game 1: ")) << heap[0];
+    EXPECT_EQ(games.substr(0, games.rfind(" in ")), unasked);
+}
 
 }  // namespace
 }  // namespace octo

@@ -31,9 +31,10 @@ TEST(Options, TheHeadlessDriversSettingsAreRead) {
 
 TEST(Options, TheBotKeepsNothingUnlessToldWhere) {
     std::string error;
-    const auto bot = Parse({"--headless", "--autoplay", "--games", "20"}, error);
+    const auto bot = Parse({"--headless", "--autoplay", "--games", "20", "--report-heap"}, error);
     ASSERT_TRUE(bot) << error;
     EXPECT_EQ(bot->games, 20);
+    EXPECT_TRUE(bot->reportHeap);
     EXPECT_FALSE(bot->dataDirectory);
     const auto player = Parse({"--headless"}, error);
     ASSERT_TRUE(player);
@@ -55,6 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, OptionsRefused,
                                            std::vector<std::string>{"--seed", "-1"},
                                            std::vector<std::string>{"--games", "0"},
                                            std::vector<std::string>{"--headless", "--games", "3"},
+                                           std::vector<std::string>{"--headless", "--report-heap"},
                                            std::vector<std::string>{"--headless", "--data-dir", ""},
                                            std::vector<std::string>{"--fly"}));
 

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <string>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -293,6 +294,8 @@ TEST(BoardSweep, RowsTurnGreyOneByOneAndEmptyRowsCostNoTime) {
     const auto frames = GreyFrames(w, {{0, 0}, {7, 0}, {0, 2}, {5, 2}, {4, 3}});
     EXPECT_THAT(frames, ElementsAre(0, 0, 12, 12, 24));
     EXPECT_EQ(w.Occupied(), 0);
+    // The model lets the squares go with the cubes: the next game starts on an empty board.
+    EXPECT_EQ(w.board->model.Text(), std::string(64, '0'));
     EXPECT_EQ(w.world.Routines().RunningCount(), 0u);
 }
 

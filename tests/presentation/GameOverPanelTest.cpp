@@ -186,6 +186,8 @@ TEST_F(LostGame, ThePlayButtonStartsANewGame) {
             EXPECT_EQ(w.Board().Cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)], nullptr);
         }
     }
+    // Not only on screen: the lost game's squares are free for the new one.
+    EXPECT_EQ(test::BoardTextNow(w), std::string(64, '0'));
     w.touch.Pick(0);
     EXPECT_EQ(w.Game().selectedBlock, &w.Slot(0));
 }

@@ -1,7 +1,6 @@
 // window.octoblock: what tests, benchmarks and anyone automating the page read and drive it by.
 
 #include <emscripten.h>
-#include <malloc.h>
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -11,6 +10,7 @@
 #include "app/web/WebGame.h"
 #include "platform/backends/web/PageAudio.h"
 #include "platform/input/Input.h"
+#include "platform/system/HeapInUse.h"
 
 namespace octo {
 namespace {
@@ -109,7 +109,7 @@ EMSCRIPTEN_KEEPALIVE const char* octo_audio_state() {
 }
 
 EMSCRIPTEN_KEEPALIVE double octo_heap_used() {
-    return static_cast<double>(mallinfo().uordblks);
+    return static_cast<double>(octo::HeapBytesInUse());
 }
 
 EMSCRIPTEN_KEEPALIVE const char* octo_bot_output() {
