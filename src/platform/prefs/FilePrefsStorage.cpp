@@ -64,6 +64,10 @@ std::string FilePrefsStorage::WriteReplacing(const std::filesystem::path& target
     if (error) {
         return Describe("could not create the directory", directory_, error);
     }
+    // Whatever a crash left under the temporary name goes first: opened for writing, a pipe there would
+    // hold the game until something read it.
+    std::error_code ignored;
+    std::filesystem::remove(temp_, ignored);
     std::FILE* file = std::fopen(temp_.c_str(), "wb");
     if (file == nullptr) {
         return Describe("could not open", temp_, errno);
@@ -76,7 +80,6 @@ std::string FilePrefsStorage::WriteReplacing(const std::filesystem::path& target
         }
     }
     if (!problem.empty()) {
-        std::error_code ignored;
         std::filesystem::remove(temp_, ignored);
     }
     return problem;

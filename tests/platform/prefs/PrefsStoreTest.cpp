@@ -1,6 +1,7 @@
 #include "platform/prefs/PrefsStore.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -455,6 +456,15 @@ TEST_F(PrefsFileTest, FailedWriteLeavesTheOldFileIntact) {
     EXPECT_TRUE(store.IsDirty());
     EXPECT_TRUE(capture.Contains(LogLevel::Error, Prefs().string()));
     EXPECT_EQ(ReadBytes(Prefs()), old);
+}
+
+TEST_F(PrefsFileTest, APipeLeftUnderTheTemporaryNameDoesNotHoldTheSave) {
+    ASSERT_EQ(::mkfifo((directory_ / "prefs.json.tmp").c_str(), 0600), 0);
+    PrefsStore store = PrefsStore::InDirectory(directory_);
+    store.SetInt("a", 1);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(PrefsStore::InDirectory(directory_).GetInt("a"), 1);
+    EXPECT_EQ(FileNames(directory_), std::set<std::string>{"prefs.json"});
 }
 
 // The copies of damaged files kept in the directory, oldest first.
