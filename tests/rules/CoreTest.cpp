@@ -156,17 +156,20 @@ TEST_F(CoreTest, ADropThatCompletesNothingPlacesItsCubesAndScoresThemAlone) {
     EXPECT_EQ(model.combo, 3);
 }
 
+// Row 0 and column 3, each but their shared square (3, 0).
+const std::vector<const char*> kCrossNeedsItsMiddle = {"...2....",  //
+                                                       "...2....",  //
+                                                       "...2....",  //
+                                                       "...2....",  //
+                                                       "...2....",  //
+                                                       "...2....",  //
+                                                       "...2....",  //
+                                                       "222.2222"};
+
 // Every cube of a completed line leaves the model at the drop, the crossing square once, and the
 // clear scores with the combo before the drop moves it on.
 TEST_F(CoreTest, ADropThatCompletesARowAndAColumnClearsBothAtOnce) {
-    Paint({"...2....",  //
-           "...2....",  //
-           "...2....",  //
-           "...2....",  //
-           "...2....",  //
-           "...2....",  //
-           "...2....",  //
-           "222.2222"});
+    Paint(kCrossNeedsItsMiddle);
     model.combo = 2;
     const DropResult& drop = core.Drop(Held({{3, 0}}), BlockColor::Red);
     ASSERT_EQ(drop.lines.size(), 2u);
@@ -194,14 +197,7 @@ TEST_F(CoreTest, ScoreAndComboStopAtTheirHighest) {
     };
     for (const Case& c : cases) {
         model.Empty();
-        Paint({"...2....",  //
-               "...2....",  //
-               "...2....",  //
-               "...2....",  //
-               "...2....",  //
-               "...2....",  //
-               "...2....",  //
-               "222.2222"});
+        Paint(kCrossNeedsItsMiddle);
         model.score = c.score;
         model.combo = c.combo;
         core.Drop(Held({{3, 0}}), BlockColor::Red);
