@@ -211,6 +211,7 @@ void GameController::DrawNewBlockAndCheck() {
     if (!spawner->DrawNewBlockAndCheck() || BlockMoveableCheck()) {
         return;
     }
+    // An earlier drop's check, still waiting for its clear, may end the game before this.
     GetWorld().Tweens().DelayedCall(&Object(), 0.4f, [this] {
         if (!isLose) {
             GameOver();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -319,13 +320,37 @@ TEST(SavedProgress, ARateAboveTheNumberOfShapesIsReadAsSix) {
     EXPECT_EQ(w.Tray().patternSize, 6.0f);
 }
 
-TEST(SavedProgress, AReadableRateIsRestoredWithoutComplaint) {
+struct ReadableRate {
+    const char* name;
+    float rate;
+    // How many shapes the list is cut to, or 0 for the shipped list.
+    std::size_t shapes;
+};
+
+void PrintTo(const ReadableRate& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class AReadableRate : public testing::TestWithParam<ReadableRate> {};
+
+TEST_P(AReadableRate, IsRestoredWithoutComplaint) {
+    const ReadableRate& c = GetParam();
     LogCapture log;
-    GameWorld w{1, SavedGame(25, kRowNeedsThree, kTray, 9.2f)};
+    GameWorld w{1, SavedGame(25, kRowNeedsThree, kTray, c.rate)};
+    if (c.shapes > 0) {
+        w.content.patterns.patterns.resize(c.shapes);
+    }
     w.StartGame();
     EXPECT_FALSE(log.Contains(LogLevel::Error, ""));
-    EXPECT_EQ(w.Tray().patternSize, 9.2f);
+    EXPECT_EQ(w.Tray().patternSize, c.rate);
 }
+
+// The rate reads from 1 up to the whole list, at most 12.
+INSTANTIATE_TEST_SUITE_P(SavedProgress, AReadableRate,
+                         testing::Values(ReadableRate{"BetweenTheLimits", 9.2f, 0}, ReadableRate{"One", 1, 0},
+                                         ReadableRate{"TwelveWithTheShippedList", 12, 0},
+                                         ReadableRate{"SixWithAListOfSix", 6, 6}),
+                         [](const testing::TestParamInfo<ReadableRate>& param) { return param.param.name; });
 
 }  // namespace
 }  // namespace octo

@@ -328,6 +328,98 @@ TEST(OneTurn, ATrayDrawnBeforeAClearPlaysFitsTheRoomTheClearMakes) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Two quick drops whose checks both find no move end the game once.
+
+// Row 0 lacks its first three squares; above it, and above it once it clears, no 3 by 3 room.
+const std::string kRowZeroNeedsThreeUnderNoRoom = BoardOf({
+    "1..1..1.",
+    "1..1..1.",
+    "...1..1.",
+    "1..1..1.",
+    "1..1..1.",
+    "1..1...1",
+    "1.....11",
+    "...11111",
+});
+
+struct Drop {
+    int slot;
+    Vector2Int square;
+};
+
+struct TwoLosingDrops {
+    const char* name;
+    std::string board;
+    std::string tray;
+    // Every new tray is of squares of 9, which fit nowhere on the board the two drops leave.
+    bool onlySquares;
+    Drop first;
+    // Seconds played between the first drop and the second.
+    float gap;
+    Drop second;
+};
+
+void PrintTo(const TwoLosingDrops& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TwoLosingDropsInARow : public testing::TestWithParam<TwoLosingDrops> {};
+
+TEST_P(TwoLosingDropsInARow, EndTheGameOnce) {
+    const TwoLosingDrops& c = GetParam();
+    LogCapture quiet;
+    GameWorld w{1, SavedGame(10, c.board, c.tray)};
+    if (c.onlySquares) {
+        test::OnlySquaresOf9(w);
+    }
+    w.StartGame();
+    test::Mixer(w).SetRecording(true);
+    PrefsStore& prefs = w.session.world.Prefs();
+    w.Place(c.first.slot, c.first.square);
+    w.Seconds(c.gap);
+    w.Place(c.second.slot, c.second.square);
+    ASSERT_FALSE(w.Game().isLose);
+    w.Seconds(1);
+    EXPECT_TRUE(w.Game().isLose);
+    EXPECT_EQ(Player::LoseCount(prefs), 1);
+    EXPECT_EQ(w.Game().loseOrRestart, 1);
+    EXPECT_EQ(test::TimesHeard(w, "lose"), 1);
+    EXPECT_TRUE(w.RunUntil([] { return UIController::ui->uIScene == UIController::UIScene::GameOver; }));
+}
+
+// A drop's check comes 0.2 s after it, or 0.5 s after it when it clears a line; a new tray that fits
+// nowhere ends the game 0.4 s after the check that drew it.
+INSTANTIATE_TEST_SUITE_P(
+    OneTurn, TwoLosingDropsInARow,
+    testing::Values(
+        // The cube takes the square's only room, and both cubes' checks find the square fits nowhere.
+        TwoLosingDrops{"TwoChecksFindTheLastPieceFitsNowhere",
+                       test::kOneRoomForASquareOf9,
+                       test::TrayOf(test::kRedCube, test::kPurpleSquareOf9, test::kBlueCube),
+                       false,
+                       {0, test::kIntoTheRoom},
+                       0,
+                       {2, {4, 0}}},
+        // The cube's check draws the new tray; the bar's check, due before that tray's end, ends the game.
+        TwoLosingDrops{"AClearsCheckBeforeTheEndOfANewTrayThatFitsNowhere",
+                       kRowZeroNeedsThreeUnderNoRoom,
+                       test::TrayOf(test::kPinkBar, test::kBlueCube, "0"),
+                       true,
+                       {0, {0, 0}},
+                       0,
+                       {1, {1, 1}}},
+        // The bar is dropped within the cube's 0.2 s but over 0.1 s after it: the new tray the cube's
+        // check draws ends the game before the bar's check.
+        TwoLosingDrops{"AClearsCheckAfterTheEndOfANewTrayThatFitsNowhere",
+                       kRowZeroNeedsThreeUnderNoRoom,
+                       test::TrayOf(test::kPinkBar, test::kBlueCube, "0"),
+                       true,
+                       {1, {1, 1}},
+                       0.1f,
+                       {0, {0, 0}}}),
+    [](const testing::TestParamInfo<TwoLosingDrops>& param) { return param.param.name; });
+
+// ---------------------------------------------------------------------------------------------
 // A held piece is let go, never dropped, when the hold ends without a release.
 
 TEST(OneTurn, AGameLostWhileAPieceIsHeldLetsThePieceGo) {

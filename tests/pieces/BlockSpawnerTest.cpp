@@ -31,15 +31,21 @@ int DrawnIndex(const GameWorld& w, const Block& piece) {
     return found == list.end() ? -1 : static_cast<int>(found - list.begin());
 }
 
-// Empties the tray and draws three new pieces, as after a placed tray; the highest index drawn.
-int DrawAgain(GameWorld& w) {
+// Empties the tray and draws three new pieces, as after a placed tray; the list index of each.
+std::array<int, BlockSpawner::Amount> DrawnIndexes(GameWorld& w) {
     w.Tray().ResetSelectArea();
     w.Tray().DrawPatternBlock();
-    int highest = -1;
+    std::array<int, BlockSpawner::Amount> indexes{};
     for (int slot = 0; slot < BlockSpawner::Amount; ++slot) {
-        highest = std::max(highest, DrawnIndex(w, w.Slot(slot)));
+        indexes[static_cast<std::size_t>(slot)] = DrawnIndex(w, w.Slot(slot));
     }
-    return highest;
+    return indexes;
+}
+
+// The same; the highest index drawn.
+int DrawAgain(GameWorld& w) {
+    const std::array<int, BlockSpawner::Amount> indexes = DrawnIndexes(w);
+    return *std::max_element(indexes.begin(), indexes.end());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -116,6 +122,52 @@ TEST(BlockSpawner, TheShippedListIsDrawnFromTheFirstSixShapesFirstAndNeverBeyond
     EXPECT_EQ(w.Tray().patternSize, 12.0f);
     EXPECT_EQ(highest, 11);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Every shape of the drawable prefix comes out, the first as well as the last.
+
+struct DrawRate {
+    const char* name;
+    float rate;
+    // The shapes at the front of the shipped list that this rate draws from.
+    int prefix;
+};
+
+void PrintTo(const DrawRate& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ADrawAtARate : public testing::TestWithParam<DrawRate> {};
+
+TEST_P(ADrawAtARate, GivesEveryShapeOfThePrefixAndNoneBeyondIt) {
+    LogCapture quiet;
+    GameWorld w;
+    w.StartGame();
+    const std::size_t shapes = w.content.patterns.patterns.size();
+    ASSERT_GT(shapes, Patterns::WidestPatternCount);
+    std::vector<int> drawn(shapes, 0);
+    for (int draw = 0; draw < 100; ++draw) {
+        // Each draw widens the rate; it is set back so that every draw is at the rate of the case.
+        w.Tray().patternSize = GetParam().rate;
+        for (const int index : DrawnIndexes(w)) {
+            ASSERT_GE(index, 0) << "draw " << draw;
+            drawn[static_cast<std::size_t>(index)] += 1;
+        }
+    }
+    for (std::size_t index = 0; index < shapes; ++index) {
+        if (static_cast<int>(index) < GetParam().prefix) {
+            EXPECT_GT(drawn[index], 0) << "index " << index;
+        } else {
+            EXPECT_EQ(drawn[index], 0) << "index " << index;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BlockSpawner, ADrawAtARate,
+                         testing::Values(DrawRate{"TheOpeningRate", 6, 6},
+                                         DrawRate{"ARateBetweenWholeNumbers", 9.5f, 9},
+                                         DrawRate{"TheWidestRate", 12, 12}),
+                         [](const testing::TestParamInfo<DrawRate>& param) { return param.param.name; });
 
 // ---------------------------------------------------------------------------------------------
 // One cell size for the whole tray.
