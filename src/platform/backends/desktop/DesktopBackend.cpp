@@ -39,7 +39,7 @@ void DesktopBackend::RunUntilClosed() {
         last = started;
         carried = scaled % frequency;
         const Ticks delta = std::min(static_cast<Ticks>(scaled / frequency), kLongestStep);
-        Frame(delta, true);
+        PlayFrame(delta);
         if (!window_->Synchronised()) {
             const Uint64 spentMs = (SDL_GetPerformanceCounter() - started) * 1000 / frequency;
             if (spentMs < kUnsyncedFrameMs) {
@@ -47,6 +47,10 @@ void DesktopBackend::RunUntilClosed() {
             }
         }
     }
+}
+
+void DesktopBackend::PlayFrame(Ticks delta) {
+    Frame(delta, true);
 }
 
 void DesktopBackend::Frame(Ticks delta, bool takeInput) {

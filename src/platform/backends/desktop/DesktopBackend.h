@@ -23,6 +23,9 @@ public:
     void RunFrames(int frames) override;
     // Real frames until the window closes: each steps the world by the time the last one took.
     void RunUntilClosed();
+    // One frame of play: what the player did to the window since the last one reaches the world, which
+    // then steps by delta and is drawn. Once the window has closed nothing more is stepped.
+    void PlayFrame(Ticks delta);
     // The frame on the screen now, as a PNG file; false, with the reason, when it cannot be written.
     bool Screenshot(const std::filesystem::path& file, std::string& error);
 

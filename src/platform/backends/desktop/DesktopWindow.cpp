@@ -73,12 +73,7 @@ bool DesktopWindow::PollEvents(World& world, bool takeInput) {
     while (!closed_ && SDL_PollEvent(&event) != 0) {
         switch (event.type) {
             case SDL_QUIT:
-                // As a phone closes an app: it loses focus first, so that an interrupted game is kept.
-                closed_ = true;
-                if (takeInput) {
-                    world.SetFocus(false);
-                    world.Quit();
-                }
+                Close(world, takeInput);
                 break;
             case SDL_WINDOWEVENT:
                 HandleWindowEvent(event.window, world, takeInput);
@@ -121,7 +116,22 @@ bool DesktopWindow::PollEvents(World& world, bool takeInput) {
     return !closed_;
 }
 
+void DesktopWindow::Close(World& world, bool takeInput) {
+    // As a phone closes an app: it loses focus first, so that an interrupted game is kept.
+    closed_ = true;
+    if (takeInput) {
+        world.SetFocus(false);
+        world.Quit();
+    }
+}
+
 void DesktopWindow::HandleWindowEvent(const SDL_WindowEvent& event, World& world, bool takeInput) {
+    // SDL follows the close of its last window with a quit only while its hint says so, and the
+    // environment may say otherwise: the close itself ends the game.
+    if (event.event == SDL_WINDOWEVENT_CLOSE) {
+        Close(world, takeInput);
+        return;
+    }
     if (!takeInput) {
         return;
     }

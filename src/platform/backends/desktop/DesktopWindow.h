@@ -43,6 +43,7 @@ public:
 private:
     DesktopWindow() = default;
 
+    void Close(World& world, bool takeInput);
     void HandleWindowEvent(const SDL_WindowEvent& event, World& world, bool takeInput);
     void HandleTouch(const SDL_Event& event, World& world);
     Vector2 MousePixel(int x, int y) const;

@@ -1,0 +1,225 @@
+// The game in a real offscreen window, played through SDL's own event queue: the events a mouse, a
+// touch screen and a window manager would send, as the desktop back end hands them to the game.
+#include <SDL.h>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <link.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/TouchPath.h"
+#include "flow/PlayKit.h"
+#include "platform/audio/AudioTestKit.h"
+#include "platform/backends/desktop/DesktopBackend.h"
+#include "platform/backends/desktop/DesktopWindow.h"
+
+namespace octo::test {
+namespace {
+
+constexpr int kWidth = 480;
+constexpr int kHeight = 854;
+constexpr int kScoreBefore = 10;
+// The blue square of four lands with its first cube on this square of the empty board.
+constexpr Vector2Int kDrop{2, 3};
+const std::string kBoardAfterDrop =
+    BoardOf({"........", "........", "........", "..33....", "..33....", "........", "........", "........"});
+// Two points a cube.
+constexpr int kScoreAfterDrop = kScoreBefore + 2 * 4;
+
+enum class Pointer { Mouse, Finger };
+enum class Phase { Down, Move, Up };
+
+// What the window system reports for the mouse's left button at a pixel counted from the bottom-left,
+// as touches count: the mouse in window points from the top-left corner.
+SDL_Event MouseEvent(Phase phase, Vector2 pixel, Uint32 window) {
+    SDL_Event event{};
+    const auto x = static_cast<Sint32>(pixel.x);
+    const auto y = static_cast<Sint32>(static_cast<float>(kHeight) - pixel.y);
+    if (phase == Phase::Move) {
+        event.type = SDL_MOUSEMOTION;
+        event.motion.windowID = window;
+        event.motion.state = SDL_BUTTON_LMASK;
+        event.motion.x = x;
+        event.motion.y = y;
+        return event;
+    }
+    event.type = phase == Phase::Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.windowID = window;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = phase == Phase::Down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    event.button.x = x;
+    event.button.y = y;
+    return event;
+}
+
+// The same for one finger of a touch screen, which SDL gives as fractions of the window from its
+// top-left corner, under ids of the device's own.
+SDL_Event FingerEvent(Phase phase, Vector2 pixel, Uint32 window) {
+    SDL_Event event{};
+    event.type = phase == Phase::Down   ? SDL_FINGERDOWN
+                 : phase == Phase::Move ? SDL_FINGERMOTION
+                                        : SDL_FINGERUP;
+    event.tfinger.touchId = 3;
+    event.tfinger.fingerId = 41;
+    event.tfinger.x = pixel.x / static_cast<float>(kWidth);
+    event.tfinger.y = 1 - pixel.y / static_cast<float>(kHeight);
+    event.tfinger.pressure = phase == Phase::Up ? 0 : 1;
+    event.tfinger.windowID = window;
+    return event;
+}
+
+// The GL driver is unloaded as the window closes, and what its globals held would then read as leaked to
+// the leak checker: every library loaded by now stays mapped until the process ends instead.
+void KeepLibrariesLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* library, std::size_t, void*) {
+            if (library->dlpi_name != nullptr && *library->dlpi_name != '\0') {
+                dlopen(library->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
+}
+
+// An interrupted game resumed in the window, the empty board and the blue square in the middle slot,
+// with no sound device.
+class DesktopWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        std::string error;
+        window_ = DesktopWindow::Open({kWidth, kHeight, false}, error);
+        ASSERT_NE(window_, nullptr) << error;
+        KeepLibrariesLoaded();
+        ASSERT_EQ(window_->DrawableSize(), (Vector2Int{kWidth, kHeight})) << "window points are pixels here";
+        windowId_ = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+        game_ = std::make_unique<GameWorld>(
+            1, SavedGame(kScoreBefore, BoardOf({}), TrayOf("0", kBlueSquareOf4, "0")));
+        desktop_ = std::make_unique<DesktopBackend>(game_->session.world, *window_, OCTO_FONT_FILE);
+        game_->StartGame();
+        // What the window said of itself as it opened.
+        Frames(1);
+    }
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            desktop_->PlayFrame(kTicksPerFrame);
+        }
+    }
+
+    void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
+
+    void Push(Pointer pointer, Phase phase, Vector2 pixel) {
+        Push(pointer == Pointer::Mouse ? MouseEvent(phase, pixel, windowId_)
+                                       : FingerEvent(phase, pixel, windowId_));
+        Frames(1);
+    }
+
+    // Presses on the slot's piece, carries it over the board in a few moves and lets go where its
+    // first cube is over the square, a frame after each event as a hand would.
+    void DragAndDrop(Pointer pointer, int slot, Vector2Int square) {
+        const TouchInput where(game_->session);
+        const std::optional<Vector2> start = where.PickPixel(slot);
+        const std::optional<Vector2> board = where.SquarePixel(square);
+        ASSERT_TRUE(start && board);
+        Push(pointer, Phase::Down, *start);
+        Vector2 at = *start;
+        for (const float along : {0.25f, 0.5f, 0.75f}) {
+            at = *start + (*board - *start) * along;
+            Push(pointer, Phase::Move, at);
+        }
+        const std::optional<Vector2> landing = where.DragPixel(at, square);
+        ASSERT_TRUE(landing) << "the press picked no piece";
+        Push(pointer, Phase::Move, *landing);
+        Push(pointer, Phase::Up, *landing);
+    }
+
+    bool RunUntilSettled() {
+        for (int frame = 0; frame < 120 && !game_->Game().IsSettled(); ++frame) {
+            Frames(1);
+        }
+        return game_->Game().IsSettled();
+    }
+
+    std::unique_ptr<DesktopWindow> window_;
+    Uint32 windowId_ = 0;
+    std::unique_ptr<GameWorld> game_;
+    std::unique_ptr<DesktopBackend> desktop_;
+};
+
+struct PointerCase {
+    std::string name;
+    Pointer pointer;
+};
+
+class APieceDraggedInTheWindow : public DesktopWindowTest,
+                                 public ::testing::WithParamInterface<PointerCase> {};
+
+TEST_P(APieceDraggedInTheWindow, LandsWhereItWasLetGoAndScores) {
+    ASSERT_EQ(BoardTextNow(*game_), BoardOf({}));
+    DragAndDrop(GetParam().pointer, 1, kDrop);
+    EXPECT_EQ(BoardTextNow(*game_), kBoardAfterDrop);
+    ASSERT_TRUE(RunUntilSettled());
+    EXPECT_EQ(game_->Game().Score, kScoreAfterDrop);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, APieceDraggedInTheWindow,
+                         ::testing::Values(PointerCase{"Mouse", Pointer::Mouse},
+                                           PointerCase{"Finger", Pointer::Finger}),
+                         CaseName());
+
+struct CloseCase {
+    std::string name;
+    SDL_Event (*event)(Uint32 window);
+};
+
+SDL_Event CloseButton(Uint32 window) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_CLOSE;
+    event.window.windowID = window;
+    return event;
+}
+
+SDL_Event QuitRequest(Uint32) {
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    return event;
+}
+
+class ClosingTheWindow : public DesktopWindowTest, public ::testing::WithParamInterface<CloseCase> {};
+
+// Closed right after a drop, before the turn's own save: only the focus loss can have kept the game by
+// the time the game hears it quit, since the quit writes the store only once every part has heard it.
+TEST_P(ClosingTheWindow, KeepsTheInterruptedGameOnFocusLossAndThenEndsTheLoop) {
+    DragAndDrop(Pointer::Mouse, 1, kDrop);
+    ASSERT_EQ(nlohmann::json::parse(*game_->storage->Text())["ints"][std::string(Player::KEY_SCORE)],
+              kScoreBefore)
+        << "the turn was saved before the window closed";
+    std::optional<std::string> storedAtQuit;
+    game_->Game().quitting.AddListener(
+        [this, &storedAtQuit](int, int, int) { storedAtQuit = game_->storage->Text(); });
+
+    Push(GetParam().event(windowId_));
+    Frames(1);
+
+    EXPECT_TRUE(window_->Closed());
+    ASSERT_TRUE(storedAtQuit) << "the game never heard it quit";
+    const nlohmann::json stored = nlohmann::json::parse(*storedAtQuit);
+    EXPECT_EQ(stored["strings"][std::string(Player::KEY_BOARDDATA)], kBoardAfterDrop);
+    EXPECT_EQ(stored["ints"][std::string(Player::KEY_SCORE)], kScoreAfterDrop);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ClosingTheWindow,
+                         ::testing::Values(CloseCase{"CloseButton", CloseButton},
+                                           CloseCase{"QuitRequest", QuitRequest}),
+                         CaseName());
+
+}  // namespace
+}  // namespace octo::test
