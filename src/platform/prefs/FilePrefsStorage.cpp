@@ -1,8 +1,5 @@
 #include "platform/prefs/FilePrefsStorage.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <system_error>
@@ -15,31 +12,26 @@
 namespace octo {
 namespace {
 
-std::string Describe(std::string_view what, const std::filesystem::path& path, int error) {
-    return std::string(what) + " " + path.string() + ": " + std::generic_category().message(error);
-}
-
 std::string Describe(std::string_view what, const std::filesystem::path& path, const std::error_code& error) {
     return std::string(what) + " " + path.string() + ": " + error.message();
 }
 
 // Flushing and syncing before the rename is what makes the rename safe: otherwise the disk may hold the new
 // name before it holds the new bytes, and a power cut would leave an empty prefs.json.
-std::string WriteSynced(std::FILE* file, std::string_view text, const std::filesystem::path& path) {
-    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0 &&
-                   ::fsync(::fileno(file)) == 0;
-    int error = errno;
-    if (std::fclose(file) != 0 && written) {
-        written = false;
-        error = errno;
+std::error_code WriteSynced(const PrefsFileOperations& files, std::FILE* file, std::string_view text) {
+    std::error_code error = files.write(file, text);
+    if (!error) {
+        error = files.sync(file);
     }
-    return written ? std::string() : Describe("could not write", path, error);
+    const std::error_code closed = files.close(file);
+    return error ? error : closed;
 }
 
 }  // namespace
 
-FilePrefsStorage::FilePrefsStorage(const std::filesystem::path& dataDirectory)
-    : directory_(dataDirectory),
+FilePrefsStorage::FilePrefsStorage(const std::filesystem::path& dataDirectory, PrefsFileOperations files)
+    : files_(std::move(files)),
+      directory_(dataDirectory),
       file_(dataDirectory / "prefs.json"),
       temp_(dataDirectory / "prefs.json.tmp") {}
 
@@ -66,21 +58,19 @@ std::string FilePrefsStorage::WriteReplacing(const std::filesystem::path& target
     }
     // Whatever a crash left under the temporary name goes first: opened for writing, a pipe there would
     // hold the game until something read it.
-    std::error_code ignored;
-    std::filesystem::remove(temp_, ignored);
-    std::FILE* file = std::fopen(temp_.c_str(), "wb");
+    files_.remove(temp_);
+    std::FILE* file = files_.open(temp_, error);
     if (file == nullptr) {
-        return Describe("could not open", temp_, errno);
+        return Describe("could not open", temp_, error);
     }
-    std::string problem = WriteSynced(file, text, temp_);
-    if (problem.empty()) {
-        std::filesystem::rename(temp_, target, error);
-        if (error) {
-            problem = Describe("could not rename the new file over", target, error);
-        }
+    std::string problem;
+    if (error = WriteSynced(files_, file, text); error) {
+        problem = Describe("could not write", temp_, error);
+    } else if (error = files_.rename(temp_, target); error) {
+        problem = Describe("could not rename the new file over", target, error);
     }
     if (!problem.empty()) {
-        std::filesystem::remove(temp_, ignored);
+        files_.remove(temp_);
     }
     return problem;
 }
@@ -106,7 +96,7 @@ std::string FilePrefsStorage::KeepAside(std::string_view damaged) {
     aside_ = directory_ / name;
     copies.push_back(std::move(name));
     for (const std::string& old : DamagedCopies::Surplus(std::move(copies))) {
-        std::filesystem::remove(directory_ / old, error);
+        files_.remove(directory_ / old);
     }
     return {};
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/prefs/PrefsFileOperations.h"
 #include "platform/prefs/PrefsStorage.h"
 
 namespace octo {
@@ -11,7 +12,8 @@ namespace octo {
 // prefs.json in the game's data directory. The directory may not exist until the first save creates it.
 class FilePrefsStorage final : public PrefsStorage {
 public:
-    explicit FilePrefsStorage(const std::filesystem::path& dataDirectory);
+    // Tests give their own file calls to see how a save reaches the disk and to make it fail.
+    explicit FilePrefsStorage(const std::filesystem::path& dataDirectory, PrefsFileOperations files = {});
 
     PrefsReadResult Read() override;
     // Writes prefs.json.tmp beside the file, flushes it to the disk, then renames it over prefs.json:
@@ -25,6 +27,7 @@ public:
 private:
     std::string WriteReplacing(const std::filesystem::path& target, std::string_view text);
 
+    PrefsFileOperations files_;
     std::filesystem::path directory_;
     std::filesystem::path file_;
     std::filesystem::path temp_;

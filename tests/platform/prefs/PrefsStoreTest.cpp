@@ -4,25 +4,30 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <map>
 #include <new>
 #include <ostream>
 #include <random>
 #include <set>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
 #include "platform/core/RegularFile.h"
+#include "platform/prefs/FilePrefsStorage.h"
 #include "platform/prefs/PrefsStorage.h"
 #include "support/SpecialFile.h"
 
@@ -484,6 +489,155 @@ std::string NestedGroup(int levels) {
     return R"({"ints":{"hiscore-":500},"strings":{"keep":"kept"},"newer":)" + std::string(levels, '[') +
            std::string(levels, ']') + "}";
 }
+
+// A folder where the file should be, say one the player made, fails the rename: the folder stays as it
+// was, and the new text is nowhere, not even under the temporary name.
+TEST_F(PrefsFileTest, FailedRenameLeavesWhatHasTheNameAndNoTemporaryFile) {
+    PrefsStore store = PrefsStore::InDirectory(directory_);
+    store.SetInt("a", 1);
+    ASSERT_TRUE(store.Save());
+    fs::remove(Prefs());
+    fs::create_directories(Prefs() / "occupied");
+    LogCapture capture;
+    store.SetInt("a", 2);
+    EXPECT_FALSE(store.Save());
+    EXPECT_TRUE(store.IsDirty());
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "could not rename the new file over " + Prefs().string()));
+    EXPECT_EQ(FileNames(directory_), std::set<std::string>{"prefs.json"});
+    EXPECT_EQ(FileNames(Prefs()), std::set<std::string>{"occupied"});
+
+    fs::remove_all(Prefs());
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(PrefsStore::InDirectory(directory_).GetInt("a"), 2);
+}
+
+const std::error_code kDiskFull = std::make_error_code(std::errc::no_space_on_device);
+
+// The real file calls, each written down as it is made, as in "sync prefs.json.tmp". The one named in
+// `failing` fails as on a full disk without reaching the disk, except that a failing close still
+// releases the file, as fclose does.
+class RecordedFiles {
+public:
+    RecordedFiles() = default;
+    // The calls it hands out write into this one.
+    RecordedFiles(const RecordedFiles&) = delete;
+    RecordedFiles& operator=(const RecordedFiles&) = delete;
+
+    PrefsFileOperations Operations() {
+        PrefsFileOperations files;
+        files.open = [this](const fs::path& path, std::error_code& error) {
+            calls.push_back("open " + path.filename().string());
+            std::FILE* file = real_.open(path, error);
+            if (file != nullptr) {
+                names_[file] = path.filename().string();
+            }
+            return file;
+        };
+        files.write = [this](std::FILE* file, std::string_view text) {
+            return Call("write", names_.at(file)) ? kDiskFull : real_.write(file, text);
+        };
+        files.sync = [this](std::FILE* file) {
+            return Call("sync", names_.at(file)) ? kDiskFull : real_.sync(file);
+        };
+        files.close = [this](std::FILE* file) {
+            const bool fails = Call("close", names_.at(file));
+            names_.erase(file);
+            const std::error_code closed = real_.close(file);
+            return fails ? kDiskFull : closed;
+        };
+        files.rename = [this](const fs::path& from, const fs::path& to) {
+            const bool fails = Call("rename", from.filename().string() + " " + to.filename().string());
+            return fails ? kDiskFull : real_.rename(from, to);
+        };
+        files.remove = [this](const fs::path& path) {
+            calls.push_back("remove " + path.filename().string());
+            real_.remove(path);
+        };
+        return files;
+    }
+
+    // Files opened and not closed yet: each one holds a descriptor until the game ends.
+    std::size_t OpenFiles() const { return names_.size(); }
+
+    std::string failing;
+    std::vector<std::string> calls;
+
+private:
+    // Writes the call down; true when it is the one to fail.
+    bool Call(const std::string& name, const std::string& files) {
+        calls.push_back(name + " " + files);
+        return name == failing;
+    }
+
+    const PrefsFileOperations real_;
+    std::map<std::FILE*, std::string> names_;
+};
+
+// The calls that put a text on the disk under `target`.
+std::vector<std::string> Replacing(const std::string& target) {
+    return {"remove prefs.json.tmp", "open prefs.json.tmp",  "write prefs.json.tmp",
+            "sync prefs.json.tmp",   "close prefs.json.tmp", "rename prefs.json.tmp " + target};
+}
+
+// The bytes are on the disk before the name is: after a power cut, prefs.json and each copy of a damaged
+// one hold the old text or the new, never an empty file.
+TEST_F(PrefsFileTest, EachFileIsSyncedAndClosedBeforeItTakesItsName) {
+    WriteBytes(Prefs(), "damaged");
+    RecordedFiles files;
+    LogCapture quiet;
+    PrefsStore store(std::make_unique<FilePrefsStorage>(directory_, files.Operations()));
+    store.SetInt("a", 1);
+    ASSERT_TRUE(store.Save());
+
+    const std::vector<fs::path> copies = CopiesIn(directory_);
+    ASSERT_EQ(copies.size(), 1u);
+    std::vector<std::string> expected = Replacing(copies[0].filename().string());
+    const std::vector<std::string> saving = Replacing("prefs.json");
+    expected.insert(expected.end(), saving.begin(), saving.end());
+    EXPECT_EQ(files.calls, expected);
+    EXPECT_EQ(ReadBytes(copies[0]), "damaged");
+    EXPECT_EQ(PrefsStore::InDirectory(directory_).GetInt("a"), 1);
+}
+
+struct FailingCallCase {
+    const char* name;
+    std::string call;
+    friend void PrintTo(const FailingCallCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class PrefsFailingCallTest : public PrefsFileTest, public testing::WithParamInterface<FailingCallCase> {};
+
+TEST_P(PrefsFailingCallTest, FailsTheSaveAndLeavesOnlyTheOldFile) {
+    const std::string old = R"({"ints":{"a":1}})";
+    WriteBytes(Prefs(), old);
+    RecordedFiles files;
+    files.failing = GetParam().call;
+    LogCapture capture;
+    PrefsStore store(std::make_unique<FilePrefsStorage>(directory_, files.Operations()));
+    store.SetInt("a", 2);
+
+    EXPECT_FALSE(store.Save());
+    EXPECT_TRUE(store.IsDirty());
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, Prefs().string()));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, kDiskFull.message()));
+    const auto renames = std::count_if(files.calls.begin(), files.calls.end(),
+                                       [](const std::string& call) { return call.starts_with("rename "); });
+    EXPECT_EQ(renames, GetParam().call == "rename" ? 1 : 0);
+    EXPECT_EQ(files.OpenFiles(), 0u);
+    EXPECT_EQ(ReadBytes(Prefs()), old);
+    EXPECT_EQ(FileNames(directory_), std::set<std::string>{"prefs.json"});
+
+    // Once the disk works again, the next save writes the changes kept.
+    files.failing.clear();
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(PrefsStore::InDirectory(directory_).GetInt("a"), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, PrefsFailingCallTest,
+                         testing::Values(FailingCallCase{"Write", "write"}, FailingCallCase{"Sync", "sync"},
+                                         FailingCallCase{"Close", "close"},
+                                         FailingCallCase{"Rename", "rename"}),
+                         CaseName<FailingCallCase>);
 
 struct DamagedCase {
     const char* name;
