@@ -1,10 +1,14 @@
+#include <cstdint>
 #include <functional>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "ads/GAdsManager.h"
 #include "ads/RateUs.h"
 #include "audio/AudioManager.h"
 #include "flow/PlayKit.h"
@@ -22,7 +26,9 @@ namespace octo {
 namespace {
 
 using test::GameWorld;
+using ::testing::Contains;
 using ::testing::IsEmpty;
+using ::testing::IsSupersetOf;
 
 // The rate card as the board scene builds it, over a resumed game whose tray holds three single cubes.
 struct RateCard : ::testing::Test {
@@ -120,6 +126,53 @@ TEST_P(RateCardOrigin, TheRefusalSaysWhoOpenedTheCard) {
 INSTANTIATE_TEST_SUITE_P(Table, RateCardOrigin,
                          ::testing::Values(OriginCase{"ThePlayer", true, "True"},
                                            OriginCase{"TheGame", false, "False"}),
+                         test::CaseName());
+
+struct StarCase {
+    std::string name;
+    int star;
+    const char* lit;
+    bool rates;
+
+    friend void PrintTo(const StarCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class RateCardStar : public RateCard, public ::testing::WithParamInterface<StarCase> {};
+
+// Three stars or more rate the game at once: the rating is written, the store page opens and analytics
+// hears of it. Fewer rate nothing, and the close that follows is the refusal. Either way the card thanks
+// the player and goes at the close.
+TEST_P(RateCardStar, ATappedStarRatesFromThreeUpAndTheCloseRefusesBelow) {
+    const StarCase& c = GetParam();
+    Open(false);
+    Tap("star " + std::to_string(c.star));
+    EXPECT_EQ(Stars(), c.lit);
+    EXPECT_FALSE(Rate().stars->ActiveSelf());
+    EXPECT_TRUE(Rate().thanks->ActiveSelf());
+    EXPECT_EQ(w.WrittenInt(Player::KEY_RATE), c.rates ? std::optional<int>(1) : std::nullopt);
+    const std::string storePage = GAdsManager::kStorePagePrefix + w.content.settings.applicationIdentifier;
+    EXPECT_EQ(Opened(), c.rates ? std::vector<std::string>{storePage} : std::vector<std::string>{});
+    if (c.rates) {
+        ASSERT_EQ(RateEvents().size(), 1u);
+        EXPECT_THAT(RateEvents()[0].parameters,
+                    IsSupersetOf({AnalyticsParameter{"success", "True"},
+                                  AnalyticsParameter{"Stars", std::int64_t{c.star}}}));
+    } else {
+        EXPECT_THAT(RateEvents(), IsEmpty());
+    }
+
+    CloseAndWaitTillGone();
+    ASSERT_EQ(RateEvents().size(), 1u) << "a rating is logged once, a refusal at the close";
+    EXPECT_THAT(RateEvents()[0].parameters,
+                Contains(AnalyticsParameter{"success", c.rates ? "True" : "False"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RateCardStar,
+                         ::testing::Values(StarCase{"OneStar", 1, "L....", false},
+                                           StarCase{"TwoStars", 2, "LL...", false},
+                                           StarCase{"ThreeStars", 3, "LLL..", true},
+                                           StarCase{"FourStars", 4, "LLLL.", true},
+                                           StarCase{"FiveStars", 5, "LLLLL", true}),
                          test::CaseName());
 
 struct BeneathCase {

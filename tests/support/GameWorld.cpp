@@ -40,6 +40,16 @@ std::string GameWorld::StoredText() {
     return session.world.Prefs().Serialize();
 }
 
+std::optional<int> GameWorld::WrittenInt(std::string_view key) const {
+    const nlohmann::json written = nlohmann::json::parse(storage->Text().value_or("{}"));
+    const auto ints = written.find("ints");
+    if (ints == written.end()) {
+        return std::nullopt;
+    }
+    const auto value = ints->find(std::string(key));
+    return value == ints->end() ? std::nullopt : std::optional<int>(value->get<int>());
+}
+
 void GameWorld::Place(int slot, Vector2Int square) {
     touch.Pick(slot);
     touch.Drag(square);

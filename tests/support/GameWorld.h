@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/Session.h"
@@ -45,6 +47,9 @@ public:
     Block& Slot(int i) const { return *Tray().blockParents[static_cast<std::size_t>(i)]; }
     // The stored text as the store would write it now.
     std::string StoredText();
+    // The integer the storage holds under the key, as the next start would read it; none when it holds
+    // none.
+    std::optional<int> WrittenInt(std::string_view key) const;
     // Picks a slot, drags its first cube over the square, and lets go.
     void Place(int slot, Vector2Int square);
 
