@@ -71,6 +71,9 @@ std::string FilePrefsStorage::WriteReplacing(const std::filesystem::path& target
     }
     if (!problem.empty()) {
         files_.remove(temp_);
+    } else {
+        // Without it a power cut soon after the save could bring back the old text.
+        files_.syncFolder(directory_);
     }
     return problem;
 }

@@ -1,5 +1,6 @@
 #include "platform/prefs/PrefsFileOperations.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -38,6 +39,13 @@ std::error_code Rename(const fs::path& from, const fs::path& to) {
     return error;
 }
 
+void SyncFolder(const fs::path& folder) {
+    if (const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); directory >= 0) {
+        ::fsync(directory);
+        ::close(directory);
+    }
+}
+
 void Remove(const fs::path& path) {
     std::error_code ignored;
     fs::remove(path, ignored);
@@ -46,6 +54,12 @@ void Remove(const fs::path& path) {
 }  // namespace
 
 PrefsFileOperations::PrefsFileOperations()
-    : open(OpenForWriting), write(WriteAll), sync(Sync), close(Close), rename(Rename), remove(Remove) {}
+    : open(OpenForWriting),
+      write(WriteAll),
+      sync(Sync),
+      close(Close),
+      rename(Rename),
+      syncFolder(SyncFolder),
+      remove(Remove) {}
 
 }  // namespace octo

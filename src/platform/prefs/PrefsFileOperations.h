@@ -22,6 +22,9 @@ struct PrefsFileOperations {
     // Releases the file even when it fails.
     std::function<std::error_code(std::FILE* file)> close;
     std::function<std::error_code(const std::filesystem::path& from, const std::filesystem::path& to)> rename;
+    // A rename reaches the disk with its folder, which this syncs. Best effort: where a folder cannot be
+    // synced, the old text or the new is still all that a crash can leave.
+    std::function<void(const std::filesystem::path& folder)> syncFolder;
     // Best effort: a file left behind costs some disk space, and the next save removes it first.
     std::function<void(const std::filesystem::path& path)> remove;
 };

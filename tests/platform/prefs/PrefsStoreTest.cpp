@@ -549,6 +549,10 @@ public:
             const bool fails = Call("rename", from.filename().string() + " " + to.filename().string());
             return fails ? kDiskFull : real_.rename(from, to);
         };
+        files.syncFolder = [this](const fs::path& folder) {
+            calls.push_back("sync the folder");
+            real_.syncFolder(folder);
+        };
         files.remove = [this](const fs::path& path) {
             calls.push_back("remove " + path.filename().string());
             real_.remove(path);
@@ -576,11 +580,12 @@ private:
 // The calls that put a text on the disk under `target`.
 std::vector<std::string> Replacing(const std::string& target) {
     return {"remove prefs.json.tmp", "open prefs.json.tmp",  "write prefs.json.tmp",
-            "sync prefs.json.tmp",   "close prefs.json.tmp", "rename prefs.json.tmp " + target};
+            "sync prefs.json.tmp",   "close prefs.json.tmp", "rename prefs.json.tmp " + target,
+            "sync the folder"};
 }
 
 // The bytes are on the disk before the name is: after a power cut, prefs.json and each copy of a damaged
-// one hold the old text or the new, never an empty file.
+// one hold the old text or the new, never an empty file; and the name is there before the save returns.
 TEST_F(PrefsFileTest, EachFileIsSyncedAndClosedBeforeItTakesItsName) {
     WriteBytes(Prefs(), "damaged");
     RecordedFiles files;
