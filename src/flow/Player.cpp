@@ -18,7 +18,7 @@
 namespace octo {
 namespace {
 
-constexpr float kMaxRate = 12;
+constexpr auto kMaxRate = static_cast<float>(Patterns::WidestPatternCount);
 // The stored counters and the highest value each can reach.
 struct StoredNumber {
     std::string_view key;

@@ -80,7 +80,9 @@ void BlockSpawner::DrawPatternBlock() {
         drawn.push_back(&entry);
     }
     const auto count = static_cast<float>(patterns->patterns.size());
-    patternSize = std::min(patternSize + (count - 6) / 40, 12.0f);
+    constexpr auto kOpening = static_cast<float>(Patterns::OpeningPatternCount);
+    constexpr auto kWidest = static_cast<float>(Patterns::WidestPatternCount);
+    patternSize = std::min(patternSize + (count - kOpening) / 40, kWidest);
     GetWorld().Tweens().DelayedCall(&Object(), 0.3f, [] { AudioManager::PlayOneShot(Sounds::kDraw); });
     DrawPatternBlock(drawn, Amount);
 }
