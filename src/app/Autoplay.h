@@ -70,7 +70,7 @@ private:
     // Counts one more frame of waiting; once the wait has run out of time it says so, stops the bot
     // and returns false.
     bool KeepWaiting();
-    // Whether the current game has gone without a drop or a change of score for too long.
+    // Whether the current game's board has stood still for too long.
     bool Stalled();
     // Always false: no frame is needed once the bot has stopped.
     bool Stop(Status status);

@@ -24,10 +24,10 @@ struct StoredNumber {
     std::string_view key;
     int max;
 };
-constexpr StoredNumber kNumbers[] = {{Player::KEY_SCORE, kMaxScore},
-                                     {Player::KEY_HIGHTSCORE, kMaxScore},
-                                     {Player::KEY_LOSE_COUNT, Player::kMaxCount},
-                                     {Player::KEY_RATECount, Player::kMaxCount}};
+constexpr StoredNumber kScore{Player::KEY_SCORE, kMaxScore};
+constexpr StoredNumber kHighScore{Player::KEY_HIGHTSCORE, kMaxScore};
+constexpr StoredNumber kLoseCount{Player::KEY_LOSE_COUNT, Player::kMaxCount};
+constexpr StoredNumber kRateCount{Player::KEY_RATECount, Player::kMaxCount};
 
 int ReadNumber(const PrefsStore& store, StoredNumber number) {
     return std::clamp(store.GetInt(number.key, 0), 0, number.max);
@@ -52,7 +52,7 @@ float RateLimit(const BlockSpawner& spawner) {
 }  // namespace
 
 void Player::KeepNumbersInRange(PrefsStore& store) {
-    for (const StoredNumber& number : kNumbers) {
+    for (const StoredNumber& number : {kScore, kHighScore, kLoseCount, kRateCount}) {
         const int stored = store.GetInt(number.key, 0);
         const int kept = ReadNumber(store, number);
         if (kept != stored) {
@@ -64,28 +64,28 @@ void Player::KeepNumbersInRange(PrefsStore& store) {
 }
 
 int Player::Score(const PrefsStore& store) {
-    return ReadNumber(store, kNumbers[0]);
+    return ReadNumber(store, kScore);
 }
 void Player::Score(PrefsStore& store, int value) {
-    WriteNumber(store, kNumbers[0], value);
+    WriteNumber(store, kScore, value);
 }
 int Player::HighScore(const PrefsStore& store) {
-    return ReadNumber(store, kNumbers[1]);
+    return ReadNumber(store, kHighScore);
 }
 void Player::HighScore(PrefsStore& store, int value) {
-    WriteNumber(store, kNumbers[1], value);
+    WriteNumber(store, kHighScore, value);
 }
 int Player::LoseCount(const PrefsStore& store) {
-    return ReadNumber(store, kNumbers[2]);
+    return ReadNumber(store, kLoseCount);
 }
 void Player::LoseCount(PrefsStore& store, int value) {
-    WriteNumber(store, kNumbers[2], value);
+    WriteNumber(store, kLoseCount, value);
 }
 int Player::RateCount(const PrefsStore& store) {
-    return ReadNumber(store, kNumbers[3]);
+    return ReadNumber(store, kRateCount);
 }
 void Player::RateCount(PrefsStore& store, int value) {
-    WriteNumber(store, kNumbers[3], value);
+    WriteNumber(store, kRateCount, value);
 }
 bool Player::isFirst(const PrefsStore& store) {
     return store.GetInt(KEY_FIRST, 0) == 0;

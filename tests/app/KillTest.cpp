@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +22,7 @@
 #include "flow/Player.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefsStore.h"
+#include "support/Command.h"
 
 extern char** environ;
 
@@ -101,16 +101,11 @@ nlohmann::json StartAgain(const fs::path& data) {
     const std::string command = "printf 'wait 5\\ndump\\n' | '" + std::string(OCTO_GAME_BINARY) +
                                 "' --headless --seed 1 --data-dir '" + data.string() + "' --script - 2>'" +
                                 (data / "start.log").string() + "'";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> chunk{};
-    while (std::size_t read = std::fread(chunk.data(), 1, chunk.size(), pipe)) {
-        out.append(chunk.data(), read);
-    }
-    EXPECT_EQ(pclose(pipe), 0) << ReadText(data / "start.log");
+    const test::CommandRun run = test::RunCommand(command);
+    EXPECT_EQ(run.status, 0) << ReadText(data / "start.log");
     const std::string log = ReadText(data / "start.log");
     EXPECT_EQ(log.find("error: "), std::string::npos) << log;
-    return nlohmann::json::parse(out, nullptr, false);
+    return nlohmann::json::parse(run.out, nullptr, false);
 }
 
 bool HasAPiece(const std::string& tray) {

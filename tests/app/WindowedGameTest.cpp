@@ -1,10 +1,7 @@
 // The real program in a real (offscreen) window: what the player sees after the tutorial, read off a
 // screenshot where the board's squares are.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -26,6 +23,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/system/AddressOpener.h"
+#include "support/Command.h"
 #include "support/GameWorld.h"
 
 namespace octo::test {
@@ -36,37 +34,13 @@ constexpr int kHeight = 854;
 // The tutorial's first drop, and the board as it then stands (its later drops clear it).
 constexpr const char* kTutorial = "wait 5\npick 1\ndrag 4 4\nrelease\nwait 1.5\ndump\n";
 
-struct GameRun {
-    int status = -1;
-    std::string out;
-};
-
-// What the command printed and its exit status.
-GameRun Capture(const std::string& command) {
-    GameRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    std::array<char, 4096> chunk{};
-    while (std::size_t read = std::fread(chunk.data(), 1, chunk.size(), pipe)) {
-        run.out.append(chunk.data(), read);
-    }
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-// The program with an offscreen window and a sound device that plays into nothing, so that it needs
-// neither a display nor a sound card. The GL driver's own allocations are not the game's to free.
-// The environment, as `VAR=value ...`, comes before the program's own.
-GameRun RunGame(const std::filesystem::path& directory, const std::string& arguments,
-                const std::string& environment = "") {
+test::CommandRun RunGame(const std::filesystem::path& directory, const std::string& arguments,
+                         const std::string& environment = "") {
     const std::string command =
         environment + " SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 '" +
         std::string(OCTO_GAME_BINARY) + "' --seed 4 --size " + std::to_string(kWidth) + "x" +
         std::to_string(kHeight) + " --data-dir '" + directory.string() + "' " + arguments + " 2>/dev/null";
-    return Capture(command);
+    return test::RunCommand(command);
 }
 
 bool WriteText(const std::filesystem::path& file, const std::string& text) {
@@ -146,8 +120,9 @@ protected:
 TEST_F(WindowedGameTest, TheTutorialBoardShowsEachCubeInItsColourAndTheEmptySquaresDark) {
     ASSERT_TRUE(WriteText(folder_.Path() / "tutorial.txt", kTutorial));
     const std::filesystem::path picture = folder_.Path() / "tutorial.png";
-    const GameRun run = RunGame(folder_.Path(), "--script '" + (folder_.Path() / "tutorial.txt").string() +
-                                                    "' --screenshot '" + picture.string() + "'");
+    const test::CommandRun run =
+        RunGame(folder_.Path(), "--script '" + (folder_.Path() / "tutorial.txt").string() +
+                                    "' --screenshot '" + picture.string() + "'");
     ASSERT_EQ(run.status, 0) << run.out;
     const nlohmann::json dump = nlohmann::json::parse(run.out);
     const std::string board = dump.at("board");
@@ -188,10 +163,10 @@ protected:
 // Without a window no one could play: the program must not go on drawing offscreen. The time-out only
 // ends a run that wrongly went on.
 TEST_P(WithoutADisplay, TheProgramSaysHowToPlayHeadlessAndExitsWithFour) {
-    const GameRun run =
-        Capture("env " + GetParam().environment +
-                " ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 timeout -k 5 30 '" +
-                std::string(OCTO_GAME_BINARY) + "' --data-dir '" + folder_.Path().string() + "' 2>&1");
+    const test::CommandRun run = test::RunCommand(
+        "env " + GetParam().environment +
+        " ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 timeout -k 5 30 '" + std::string(OCTO_GAME_BINARY) +
+        "' --data-dir '" + folder_.Path().string() + "' 2>&1");
     EXPECT_EQ(run.status, 4) << run.out;
     EXPECT_NE(run.out.find("no display"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("--headless"), std::string::npos) << run.out;
@@ -227,8 +202,9 @@ TEST_P(ThePrivacyControl, OpensThePageThroughTheSystemOpenerOnlyInTheWindow) {
     const std::filesystem::path script = folder_.Path() / "privacy.txt";
     ASSERT_TRUE(WriteText(script, "wait 5\ntap policy button\nwait 1\n"));
 
-    const GameRun run = RunGame(folder_.Path(), GetParam().arguments + " --script '" + script.string() + "'",
-                                "PATH='" + opener.parent_path().string() + "':\"$PATH\"");
+    const test::CommandRun run =
+        RunGame(folder_.Path(), GetParam().arguments + " --script '" + script.string() + "'",
+                "PATH='" + opener.parent_path().string() + "':\"$PATH\"");
     ASSERT_EQ(run.status, 0) << run.out;
     const std::string address =
         GameContent::Load(OCTO_ASSETS_DIR, OCTO_STREAMING_ASSETS_DIR).settings.privacyPolicy;

@@ -331,16 +331,11 @@ TEST(OneTurn, ATrayDrawnBeforeAClearPlaysFitsTheRoomTheClearMakes) {
 // Two quick drops whose checks both find no move end the game once.
 
 // Row 0 lacks its first three squares; above it, and above it once it clears, no 3 by 3 room.
-const std::string kRowZeroNeedsThreeUnderNoRoom = BoardOf({
-    "1..1..1.",
-    "1..1..1.",
-    "...1..1.",
-    "1..1..1.",
-    "1..1..1.",
-    "1..1...1",
-    "1.....11",
-    "...11111",
-});
+const std::string kRowZeroNeedsThreeUnderNoRoom = [] {
+    std::string board = test::NoRoomForASquareOf9();
+    board.replace(0, 8, "...11111");
+    return board;
+}();
 
 struct Drop {
     int slot;
