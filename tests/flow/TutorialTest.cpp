@@ -251,8 +251,10 @@ protected:
     }
     std::size_t Rounds() { return w.session.world.Tweens().RunningCount(Tutorial()->Object()); }
 
-    // Runs one round: whether the fingertip went along the way to the squares and came back to the piece.
+    // Runs one round: whether the fingertip pressed on the piece, went along the way to the squares and
+    // came back to the piece.
     ::testing::AssertionResult GoesAndComesBack() {
+        bool pressed = false;
         bool reached = false;
         for (int frame = 0; frame < kRoundFrames; ++frame) {
             w.Frames(1);
@@ -260,8 +262,13 @@ protected:
                 return ::testing::AssertionFailure() << "frame " << frame << ": shown " << HandShown()
                                                      << ", off the way by " << OffTheWay() << " pixels";
             }
+            const bool onThePiece = Near(Fingertip(), Piece());
+            pressed = pressed || (onThePiece && Tutorial()->hand->LocalScale().x < 1);
+            if (!pressed && !onThePiece) {
+                return ::testing::AssertionFailure() << "left the piece without pressing it";
+            }
             reached = reached || Near(Fingertip(), Squares());
-            if (reached && Near(Fingertip(), Piece())) {
+            if (reached && onThePiece) {
                 return ::testing::AssertionSuccess();
             }
         }
@@ -284,8 +291,10 @@ TEST_P(TutorialHand, APressStopsItAndTheReleaseStartsItOverFromThePiece) {
     w.touch.Press(EmptyCorner());
     EXPECT_FALSE(HandShown());
     const Vector3 stopped = Tutorial()->hand->Position();
-    w.Seconds(TutorialManager::kHandLoopSeconds);
-    EXPECT_EQ(Tutorial()->hand->Position(), stopped);
+    for (int frame = 0; frame < kRoundFrames; ++frame) {
+        w.Frames(1);
+        ASSERT_EQ(Tutorial()->hand->Position(), stopped) << "frame " << frame;
+    }
     EXPECT_EQ(Rounds(), 0u);
     w.touch.Release();
     ASSERT_TRUE(w.RunUntil([this] { return HandShown(); }, 1));
