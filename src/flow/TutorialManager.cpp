@@ -73,7 +73,7 @@ constexpr float RoundSeconds() {
     }
     return seconds;
 }
-static_assert(RoundSeconds() == TutorialManager::kHandLoopSeconds);
+static_assert(RoundSeconds() == TutorialManager::kHandRoundSeconds);
 
 HandPose HandAt(float seconds) {
     HandPose from{0, 1};
@@ -193,7 +193,7 @@ void TutorialManager::StartHandRound() {
     PlaceHand(0);
     handRound_ = GetWorld()
                      .Tweens()
-                     .Value(&Object(), 0, kHandLoopSeconds, kHandLoopSeconds)
+                     .Value(&Object(), 0, kHandRoundSeconds, kHandRoundSeconds)
                      .OnUpdate([this](float seconds) { PlaceHand(seconds); })
                      .OnComplete([this] { StartHandRound(); })
                      .Id();

@@ -18,9 +18,9 @@ class TutorialManager : public Component {
 public:
     // One round of the hand: it rests on the piece, presses it, drags it to the squares, lets go and
     // comes back.
-    static constexpr float kHandLoopSeconds = 2.6f;
+    static constexpr float kHandRoundSeconds = 2.6f;
     // How far in front of what it points at the hand hovers, in world units: in front of the tray's
-    // pieces and the board's cubes, and of a held piece.
+    // pieces and the board's cubes.
     static constexpr float kHandLift = 1.5f;
 
     std::uint8_t tutStep = 1;

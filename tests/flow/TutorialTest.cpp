@@ -222,7 +222,7 @@ void PrintTo(const HandCase& c, std::ostream* out) {
 class TutorialHand : public FirstStart, public testing::WithParamInterface<HandCase> {
 protected:
     // Frames enough for one round of the hand and no more.
-    static constexpr int kRoundFrames = static_cast<int>(TutorialManager::kHandLoopSeconds * 60) + 1;
+    static constexpr int kRoundFrames = static_cast<int>(TutorialManager::kHandRoundSeconds * 60) + 1;
 
     // Solves the steps before the case's and waits for its hand.
     void SetUp() override {
@@ -333,7 +333,7 @@ TEST_F(FirstStart, NothingOfTheHandRunsOnOnceTheTutorialHasGone) {
     }
     ASSERT_TRUE(w.RunUntil(
         [this] { return GameController::controller->tutorial == nullptr && w.Game().IsSettled(); }));
-    w.Seconds(TutorialManager::kHandLoopSeconds);
+    w.Seconds(TutorialManager::kHandRoundSeconds);
     EXPECT_EQ(w.session.world.Tweens().RunningCount(), 0u);
 }
 
