@@ -276,7 +276,7 @@ void FrameMesh::AddSurface(const Renderer& renderer) {
 
 // The rim first and the skin over it: together they are one blended run.
 void FrameMesh::AddHand(const Matrix4x4& m, Vector3 size, Color color) {
-    // Dark enough to part a light hand from the light ground and from the light cubes under it.
+    // Dark enough to set a light hand off from the light ground and from the light cubes under it.
     constexpr float kRimShade = 0.35f;
     const Vector3 across = m.MultiplyVector({size.x, 0, 0});
     const Vector3 up = m.MultiplyVector({0, size.y, 0});

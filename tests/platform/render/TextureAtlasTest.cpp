@@ -70,7 +70,7 @@ TEST_F(TextureAtlasTest, TheHandsFingertipIsTheTopOfItsPointingFinger) {
 }
 
 // The folded fingers are told apart by dark lines between them, inside the hand's outline.
-TEST_F(TextureAtlasTest, CreasesInsideTheHandPartItsFoldedFingers) {
+TEST_F(TextureAtlasTest, CreasesInsideTheHandSeparateItsFoldedFingers) {
     int creases = 0;
     const float texel = 1.0f / TextureAtlas::kHandSize;
     ForEachHandTexel([&](float across, float up) {
