@@ -330,9 +330,9 @@ void BuildGame(MainScene& s) {
     SceneObject& tutorialObject = s.world.CreateObject("Tutorial");
     TutorialManager& tutorial = tutorialObject.AddComponent<TutorialManager>();
     tutorial.SetEnabled(false);
-    SceneObject& hand = Child(s.world, "hand", tutorialObject, {0.5f, 0, -1.5f});
-    // A fingertip that shows the player where to drag.
-    AddShape(hand, Mesh::Disc, {0.8f, 0.8f, 1}, Flat(s.world, "hand", s.content.scene.hand));
+    // The tutorial moves the hand: its fingertip, at the object's origin, shows the player where to drag.
+    SceneObject& hand = Child(s.world, "hand", tutorialObject);
+    AddShape(hand, Mesh::Hand, {1.8f, 1.8f, 1}, Flat(s.world, "hand", s.content.scene.hand));
     hand.SetActive(false);
     tutorial.hand = &hand;
     s.game->tutorial = &tutorial;

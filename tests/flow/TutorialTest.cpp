@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -192,6 +193,148 @@ TEST_F(FirstStart, LettingGoOfAPieceDoesNotBringTheHandBack) {
     ASSERT_EQ(w.Slot(1).cells.size(), 3u);
     w.Seconds(1);
     EXPECT_FALSE(HandShown());
+}
+
+// How near, in pixels, the tutorial's fingertip must come to the point it shows.
+constexpr float kNear = 0.5f;
+
+float Distance(Vector2 a, Vector2 b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+bool Near(Vector2 a, Vector2 b) {
+    return Distance(a, b) <= kNear;
+}
+
+// The squares each step's piece solves its puzzle on, as the first and the last of the group: the hand
+// takes the piece to their middle.
+struct HandCase {
+    const char* name;
+    int step;
+    Vector2Int first;
+    Vector2Int last;
+};
+
+void PrintTo(const HandCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TutorialHand : public FirstStart, public testing::WithParamInterface<HandCase> {
+protected:
+    // Frames enough for one round of the hand and no more.
+    static constexpr int kRoundFrames = static_cast<int>(TutorialManager::kHandRoundSeconds * 60) + 1;
+
+    // Solves the steps before the case's and waits for its hand.
+    void SetUp() override {
+        FirstStart::SetUp();
+        for (int step = 1; step < GetParam().step; ++step) {
+            ASSERT_TRUE(ReachStep(step));
+            w.Place(1, kPuzzles[static_cast<std::size_t>(step - 1)].square);
+        }
+        ASSERT_TRUE(ReachStep(GetParam().step));
+        ASSERT_TRUE(w.RunUntil([this] { return HandShown(); }, 1));
+    }
+
+    Vector2 Fingertip() const { return w.touch.ScreenOf(Tutorial()->hand->Position()); }
+    Vector2 Piece() const { return w.touch.ScreenOf(w.Slot(1).Object().Position()); }
+    Vector2 Squares() const {
+        const BoardController& board = w.Board();
+        return w.touch.ScreenOf(
+            board.boardParent->Position() +
+            (board.GetCellPosition(GetParam().first) + board.GetCellPosition(GetParam().last)) * 0.5f);
+    }
+    // How far the fingertip is off the straight way between the piece and the squares.
+    float OffTheWay() const {
+        const Vector2 way = Squares() - Piece();
+        const Vector2 offset = Fingertip() - Piece();
+        return std::abs(way.x * offset.y - way.y * offset.x) / Distance(Squares(), Piece());
+    }
+    std::size_t Rounds() { return w.session.world.Tweens().RunningCount(Tutorial()->Object()); }
+
+    // Runs one round: whether the fingertip pressed on the piece, went along the way to the squares and
+    // came back to the piece.
+    ::testing::AssertionResult GoesAndComesBack() {
+        bool pressed = false;
+        bool reached = false;
+        for (int frame = 0; frame < kRoundFrames; ++frame) {
+            w.Frames(1);
+            if (!HandShown() || OffTheWay() > kNear) {
+                return ::testing::AssertionFailure() << "frame " << frame << ": shown " << HandShown()
+                                                     << ", off the way by " << OffTheWay() << " pixels";
+            }
+            const bool onThePiece = Near(Fingertip(), Piece());
+            pressed = pressed || (onThePiece && Tutorial()->hand->LocalScale().x < 1);
+            if (!pressed && !onThePiece) {
+                return ::testing::AssertionFailure() << "left the piece without pressing it";
+            }
+            reached = reached || Near(Fingertip(), Squares());
+            if (reached && onThePiece) {
+                return ::testing::AssertionSuccess();
+            }
+        }
+        return ::testing::AssertionFailure() << (reached ? "did not come back" : "did not reach the squares");
+    }
+};
+
+TEST_P(TutorialHand, GoesFromThePieceToItsSquaresAndBackRoundAfterRound) {
+    EXPECT_TRUE(Near(Fingertip(), Piece()));
+    EXPECT_TRUE(GoesAndComesBack()) << "the first round";
+    EXPECT_TRUE(GoesAndComesBack()) << "the second round";
+    EXPECT_EQ(Rounds(), 1u);
+}
+
+TEST_P(TutorialHand, APressStopsItAndTheReleaseStartsItOverFromThePiece) {
+    // Well into the drag.
+    w.Seconds(0.8f);
+    ASSERT_FALSE(Near(Fingertip(), Piece()));
+    ASSERT_FALSE(Near(Fingertip(), Squares()));
+    w.touch.Press(EmptyCorner());
+    EXPECT_FALSE(HandShown());
+    const Vector3 stopped = Tutorial()->hand->Position();
+    for (int frame = 0; frame < kRoundFrames; ++frame) {
+        w.Frames(1);
+        ASSERT_EQ(Tutorial()->hand->Position(), stopped) << "frame " << frame;
+    }
+    EXPECT_EQ(Rounds(), 0u);
+    w.touch.Release();
+    ASSERT_TRUE(w.RunUntil([this] { return HandShown(); }, 1));
+    EXPECT_TRUE(Near(Fingertip(), Piece()));
+    EXPECT_TRUE(GoesAndComesBack());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tutorial, TutorialHand,
+                         testing::Values(HandCase{"FirstStep", 1, {2, 4}, {4, 4}},
+                                         HandCase{"SecondStep", 2, {3, 3}, {3, 5}},
+                                         HandCase{"ThirdStep", 3, {3, 3}, {4, 4}}),
+                         [](const testing::TestParamInfo<HandCase>& param) { return param.param.name; });
+
+// A touch that went down between two steps comes up after the next is set up, when the hand already
+// shows: the hand starts over from the piece, in one round.
+TEST_F(FirstStart, AReleaseWhileTheHandShowsStartsItOverInOneRound) {
+    ASSERT_TRUE(ReachStep(1));
+    w.Place(1, kPuzzles[0].square);
+    ASSERT_TRUE(w.RunUntil([] { return Tutorial()->tutStep == 2; }));
+    w.touch.Press(EmptyCorner());
+    ASSERT_TRUE(w.RunUntil([this] { return Tutorial()->cacheStep == 2 && HandShown(); }));
+    w.touch.Release();
+    w.Seconds(0.5f);
+    EXPECT_EQ(w.session.world.Tweens().RunningCount(Tutorial()->Object()), 1u);
+    EXPECT_TRUE(Near(w.touch.ScreenOf(Tutorial()->hand->Position()),
+                     w.touch.ScreenOf(w.Slot(1).Object().Position())));
+}
+
+TEST_F(FirstStart, NothingOfTheHandRunsOnOnceTheTutorialHasGone) {
+    for (std::size_t step = 0; step < kPuzzles.size(); ++step) {
+        ASSERT_TRUE(ReachStep(static_cast<int>(step) + 1));
+        ASSERT_TRUE(w.RunUntil([this] { return HandShown(); }, 1));
+        // Solved in the middle of the hand's drag.
+        w.Seconds(0.8f);
+        w.Place(1, kPuzzles[step].square);
+    }
+    ASSERT_TRUE(w.RunUntil(
+        [this] { return GameController::controller->tutorial == nullptr && w.Game().IsSettled(); }));
+    w.Seconds(TutorialManager::kHandRoundSeconds);
+    EXPECT_EQ(w.session.world.Tweens().RunningCount(), 0u);
 }
 
 TEST_F(FirstStart, AStepSetsUpWhenItsDelayRunsOutExactlyOnZero) {

@@ -268,7 +268,23 @@ void FrameMesh::AddSurface(const Renderer& renderer) {
                       ToBytes(material.color));
             break;
         }
+        case Mesh::Hand:
+            AddHand(m, renderer.size, material.color);
+            break;
     }
+}
+
+// The rim first and the skin over it: together they are one blended run.
+void FrameMesh::AddHand(const Matrix4x4& m, Vector3 size, Color color) {
+    // Dark enough to set a light hand off from the light ground and from the light cubes under it.
+    constexpr float kRimShade = 0.35f;
+    const Vector3 across = m.MultiplyVector({size.x, 0, 0});
+    const Vector3 up = m.MultiplyVector({0, size.y, 0});
+    const Vector2 tip = TextureAtlas::kHandFingertip;
+    const Vector3 origin = m.Translation() - across * tip.x - up * tip.y;
+    const Color rim{color.r * kRimShade, color.g * kRimShade, color.b * kRimShade, color.a};
+    Rectangle(origin, across, up, atlas_->HandRim(), ToBytes(rim));
+    Rectangle(origin, across, up, atlas_->HandSkin(), ToBytes(color));
 }
 
 void FrameMesh::AddCube(const Matrix4x4& m, Vector3 size, Color color, bool lit) {

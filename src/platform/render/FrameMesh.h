@@ -107,6 +107,7 @@ private:
     void AddSurface(const Renderer& renderer);
     void AddCube(const Matrix4x4& m, Vector3 size, Color color, bool lit);
     void AddQuad(const Matrix4x4& m, Vector3 size, Color color, bool lit);
+    void AddHand(const Matrix4x4& m, Vector3 size, Color color);
     void AddRoundedQuad(Vector3 origin, Vector3 across, Vector3 up, float radius, Color32 color,
                         bool fillCenter = true);
     void AddText3D(const Text3D& text);

@@ -16,6 +16,9 @@ enum class Mesh {
     RoundedQuad,
     // A flat disc.
     Disc,
+    // A flat pointing hand, index finger up, in its material's colour with a darker rim and creases.
+    // Its fingertip, not its middle, lies at the object's origin: the hand stands where it points.
+    Hand,
 };
 
 // Draws its object with a material while it is enabled.

@@ -54,12 +54,55 @@ bool InStar(float x, float y) {
     return inside;
 }
 
+// How far a point lies outside the segment from a to b widened by the radius; negative inside it.
+float Capsule(Vector2 p, Vector2 a, Vector2 b, float radius) {
+    const Vector2 along = b - a;
+    const Vector2 offset = p - a;
+    const float t = std::clamp(
+        (offset.x * along.x + offset.y * along.y) / (along.x * along.x + along.y * along.y), 0.0f, 1.0f);
+    return std::hypot(offset.x - along.x * t, offset.y - along.y * t) - radius;
+}
+
+// The same for a box of those half sides about the centre, its corners rounded by the radius.
+float RoundedBox(Vector2 p, Vector2 centre, Vector2 half, float radius) {
+    const float qx = std::abs(p.x - centre.x) - half.x + radius;
+    const float qy = std::abs(p.y - centre.y) - half.y + radius;
+    return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - radius;
+}
+
+// How far a point of the hand's mask, in shares of its side from the bottom-left corner, lies outside
+// the hand: the pointing finger, the back of the fist, the three folded fingers one above the other and
+// the thumb.
+float HandDistance(Vector2 p) {
+    constexpr float kFolded = 0.068f;
+    return std::min({Capsule(p, {0.4f, 0.86f}, {0.4f, 0.5f}, 0.09f),
+                     RoundedBox(p, {0.46f, 0.3f}, {0.16f, 0.22f}, 0.12f),
+                     Capsule(p, {0.52f, 0.455f}, {0.72f, 0.455f}, kFolded),
+                     Capsule(p, {0.52f, 0.32f}, {0.72f, 0.32f}, kFolded),
+                     Capsule(p, {0.52f, 0.185f}, {0.72f, 0.185f}, kFolded),
+                     Capsule(p, {0.36f, 0.25f}, {0.19f, 0.43f}, 0.075f)});
+}
+
+// How far it lies from the lines where the folded fingers meet, and where the pointing finger leaves the
+// fist.
+float CreaseDistance(Vector2 p) {
+    return std::min({Capsule(p, {0.58f, 0.3875f}, {0.8f, 0.3875f}, 0),
+                     Capsule(p, {0.58f, 0.2525f}, {0.8f, 0.2525f}, 0),
+                     Capsule(p, {0.495f, 0.54f}, {0.495f, 0.6f}, 0)});
+}
+
+// The share of a texel that far across covered by a shape at the distance from its edge (negative
+// inside): a smooth edge from one distance each, where the other masks take many samples a texel.
+std::uint8_t EdgeCoverage(float outside, float texel) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(0.5f - outside / texel, 0.0f, 1.0f) * 255));
+}
+
 }  // namespace
 
 TextureAtlas::TextureAtlas(FontAtlas font) : font_(std::move(font)) {
-    width_ = std::max(font_.Width(), 4 * kShapeStride);
+    width_ = std::max({font_.Width(), 4 * kShapeStride, 2 * kHandStride});
     const int top = font_.Height();
-    height_ = top + kShapeStride;
+    height_ = top + kShapeStride + kHandStride;
     pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
     const auto fontPixels = font_.Pixels();
     for (int row = 0; row < font_.Height(); ++row) {
@@ -67,6 +110,7 @@ TextureAtlas::TextureAtlas(FontAtlas font) : font_(std::move(font)) {
                     pixels_.begin() + static_cast<std::ptrdiff_t>(row) * width_);
     }
     PaintShapes(top + kShapeGap);
+    PaintHand(top + kShapeStride + kShapeGap);
 }
 
 AtlasRegion TextureAtlas::GlyphRegion(const GlyphQuad& glyph) const {
@@ -115,6 +159,28 @@ void TextureAtlas::PaintShapes(int top) {
     disc_ = Region(kShapeStride + kShapeGap, top, kShapeSize, kShapeSize);
     star_ = Region(2 * kShapeStride + kShapeGap, top, kShapeSize, kShapeSize);
     roundedSquare_ = Region(3 * kShapeStride + kShapeGap, top, kShapeSize, kShapeSize);
+}
+
+void TextureAtlas::PaintHand(int top) {
+    constexpr float kRimWidth = 0.03f;
+    constexpr float kCreaseHalfWidth = 0.011f;
+    constexpr float kTexel = 1.0f / kHandSize;
+    const auto row = [this](int y) { return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_); };
+    for (int y = 0; y < kHandSize; ++y) {
+        for (int x = 0; x < kHandSize; ++x) {
+            // Rows run downwards in the texture, so the hand's finger up is towards smaller y.
+            const Vector2 p{(static_cast<float>(x) + 0.5f) * kTexel,
+                            1 - (static_cast<float>(y) + 0.5f) * kTexel};
+            const float hand = HandDistance(p);
+            const float skin = std::max(hand, kCreaseHalfWidth - CreaseDistance(p));
+            pixels_[row(top + y) + static_cast<std::size_t>(kShapeGap + x)] =
+                EdgeCoverage(hand - kRimWidth, kTexel);
+            pixels_[row(top + y) + static_cast<std::size_t>(kHandStride + kShapeGap + x)] =
+                EdgeCoverage(skin, kTexel);
+        }
+    }
+    handRim_ = Region(kShapeGap, top, kHandSize, kHandSize);
+    handSkin_ = Region(kHandStride + kShapeGap, top, kHandSize, kHandSize);
 }
 
 }  // namespace octo

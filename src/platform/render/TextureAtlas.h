@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/core/Vector.h"
 #include "platform/render/FontAtlas.h"
 
 namespace octo {
@@ -17,8 +18,8 @@ struct AtlasRegion {
 };
 
 // The one texture every frame is drawn with: the font's glyphs above a strip of shape masks (a solid
-// texel for flat surfaces, a disc, a star, a rounded square), single-channel coverage, so that a whole frame
-// needs no texture switch.
+// texel for flat surfaces, a disc, a star, a rounded square) and a strip of the pointing hand's two
+// masks, single-channel coverage, so that a whole frame needs no texture switch.
 class TextureAtlas {
 public:
     // Side of each shape mask, in texels.
@@ -28,6 +29,13 @@ public:
     static constexpr int kShapeStride = kShapeSize + 2 * kShapeGap;
     // How far the rounded square's corners reach along its side, as a share of the side.
     static constexpr float kSquareRoundness = 0.22f;
+    // The hand is drawn far larger than the other shapes, over a board square and more: its masks are
+    // finer, so that its rim stays crisp on a phone's screen.
+    static constexpr int kHandSize = 128;
+    static constexpr int kHandStride = kHandSize + 2 * kShapeGap;
+    // Where the index finger's tip lies in the hand's masks, as shares of the side from the left and
+    // from the bottom.
+    static constexpr Vector2 kHandFingertip{0.4f, 0.93f};
 
     explicit TextureAtlas(FontAtlas font);
 
@@ -41,12 +49,18 @@ public:
     AtlasRegion Disc() const { return disc_; }
     AtlasRegion Star() const { return star_; }
     AtlasRegion RoundedSquare() const { return roundedSquare_; }
+    // A pointing hand, index finger up, thumb out to the left and the other fingers folded to the right:
+    // its rim is the whole outline a little widened, its skin the inside without the creases between
+    // the fingers, so that the skin drawn over the rim shows the outline and the creases.
+    AtlasRegion HandRim() const { return handRim_; }
+    AtlasRegion HandSkin() const { return handSkin_; }
     // A glyph's texture coordinates from the font's own, moved to where the font sits in this atlas.
     AtlasRegion GlyphRegion(const GlyphQuad& glyph) const;
 
 private:
     AtlasRegion Region(int x, int y, int width, int height) const;
     void PaintShapes(int top);
+    void PaintHand(int top);
 
     FontAtlas font_;
     int width_ = 0;
@@ -56,6 +70,8 @@ private:
     AtlasRegion disc_;
     AtlasRegion star_;
     AtlasRegion roundedSquare_;
+    AtlasRegion handRim_;
+    AtlasRegion handSkin_;
 };
 
 }  // namespace octo

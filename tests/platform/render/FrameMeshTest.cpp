@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "TestCamera.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Text3D.h"
@@ -94,6 +96,37 @@ TEST_F(FrameMeshTest, OfBoxesSideBySideTheOneFartherOffTheMiddleIsDrawnFirst) {
     Add("behind", Mesh::Cube, {0.6f, 0, 0, 1}, {0, 0, 4});
 
     EXPECT_EQ(RedsIn(Build().Scene()), (std::vector<std::uint8_t>{153, 102, 51}));
+}
+
+// The rim is drawn first and the skin over it, both the size of the renderer, placed so that the
+// fingertip, not the middle, is at the object's origin.
+TEST_F(FrameMeshTest, AHandIsItsDarkerRimThenItsSkinWithItsFingertipAtItsObjectsOrigin) {
+    Renderer& hand = Add("hand", Mesh::Hand, {1, 0.8f, 0.6f, 1}, {2, 1, 0});
+    hand.size = {2, 3, 1};
+
+    const FrameMesh& frame = Build();
+    const auto scene = frame.Scene();
+    ASSERT_EQ(scene.size(), 1u);
+    EXPECT_TRUE(scene[0].blended);
+    ASSERT_EQ(scene[0].range.count, 2 * 6u);
+    EXPECT_EQ(RedsIn(scene), (std::vector<std::uint8_t>{89, 255}));
+    const auto corners = frame.Vertices().subspan(scene[0].range.first, scene[0].range.count);
+    for (std::size_t layer = 0; layer < 2; ++layer) {
+        float left = corners[layer * 6].x;
+        float right = left;
+        float bottom = corners[layer * 6].y;
+        float top = bottom;
+        for (std::size_t i = layer * 6; i < layer * 6 + 6; ++i) {
+            left = std::min(left, corners[i].x);
+            right = std::max(right, corners[i].x);
+            bottom = std::min(bottom, corners[i].y);
+            top = std::max(top, corners[i].y);
+        }
+        EXPECT_FLOAT_EQ(right - left, 2) << "layer " << layer;
+        EXPECT_FLOAT_EQ(top - bottom, 3) << "layer " << layer;
+        EXPECT_FLOAT_EQ(left + (right - left) * TextureAtlas::kHandFingertip.x, 2) << "layer " << layer;
+        EXPECT_FLOAT_EQ(bottom + (top - bottom) * TextureAtlas::kHandFingertip.y, 1) << "layer " << layer;
+    }
 }
 
 TEST_F(FrameMeshTest, ASolidRectangleOverTheWholeScreenAtTheBackIsTheFramesBackground) {
