@@ -30,10 +30,6 @@ Extent ExtentOf(const Block& block) {
     return extent;
 }
 
-bool Lifted(TouchPhase phase) {
-    return phase == TouchPhase::Ended || phase == TouchPhase::Canceled;
-}
-
 }  // namespace
 
 void KeyboardPlay::Update() {
@@ -109,7 +105,12 @@ void KeyboardPlay::Handle(Key key) {
     }
 }
 
+// A digit of an empty slot does nothing, as a tap on an empty slot would.
 void KeyboardPlay::Choose(int slot) {
+    const Block* block = SlotBlock(slot);
+    if (block == nullptr || block->cells.empty()) {
+        return;
+    }
     if (hold_ != Hold::Held) {
         Pick(slot);
         return;
@@ -131,13 +132,20 @@ std::optional<int> KeyboardPlay::NextSlot() const {
     return std::nullopt;
 }
 
-// Only where a finger's press would take the piece: not while a finger is on the screen or an advert
-// covers the game, and not on an empty slot, one that takes no press now or one under something else.
+// Only where a finger's press would take the piece: not while an advert covers the game, and not on an
+// empty slot, one that takes no press now or one under something else. While a finger is on the screen
+// the pointer is a second finger, which presses nothing: the pick comes to nothing and is let go.
+// A piece still on its way into the tray or back to it is taken once it is there, so that quick keys
+// are not lost.
 void KeyboardPlay::Pick(int slot) {
     Input& input = GetWorld().Service<Input>();
     const Block* block = SlotBlock(slot);
+    if (block != nullptr && !block->cells.empty() && GetWorld().Tweens().RunningCount(block->Object()) > 0) {
+        pickNext_ = slot;
+        return;
+    }
     const std::optional<Vector2> pixel = PointerTarget(GetWorld()).PickPixel(slot);
-    if (block == nullptr || block->cells.empty() || !pixel || FingerOnScreen() || input.Covered() ||
+    if (block == nullptr || block->cells.empty() || !pixel || input.Covered() ||
         input.ObjectUnder(*pixel) != &block->Object()) {
         return;
     }
@@ -148,8 +156,13 @@ void KeyboardPlay::Pick(int slot) {
     abandonPick_ = false;
 }
 
+// The piece is the keys' only when their press went down as the first touch: a finger that was down
+// first may hold that very piece.
 void KeyboardPlay::FinishPick() {
-    if (!abandonPick_ && Holds()) {
+    const Input& input = GetWorld().Service<Input>();
+    const bool pressedFirst = input.touchCount() > 0 && input.GetTouch(0).fingerId == kPointer &&
+                              input.GetTouch(0).phase == TouchPhase::Began;
+    if (pressedFirst && !abandonPick_ && Holds()) {
         hold_ = Hold::Held;
         MoveTo(MiddleSquare(*SlotBlock(slot_)));
         return;
@@ -193,17 +206,6 @@ void KeyboardPlay::PutBack() {
 bool KeyboardPlay::Holds() const {
     const Block* block = SlotBlock(slot_);
     return block != nullptr && GameController::controller->selectedBlock == block;
-}
-
-bool KeyboardPlay::FingerOnScreen() const {
-    const Input& input = GetWorld().Service<Input>();
-    for (int i = 0; i < input.touchCount(); ++i) {
-        const Touch touch = input.GetTouch(i);
-        if (touch.fingerId != kPointer && !Lifted(touch.phase)) {
-            return true;
-        }
-    }
-    return false;
 }
 
 Block* KeyboardPlay::SlotBlock(int slot) const {

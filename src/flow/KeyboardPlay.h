@@ -21,8 +21,9 @@ class Block;
 // same ghost and line tint, the same rules, sounds and timings, and the tutorial sees it as a finger.
 //
 // The pointer takes one step a frame, as a finger does; keys that come while a step is under way
-// wait their turn. A key pick is ignored while a finger is on the screen, and a finger that goes down
-// while the keys hold a piece presses nothing, as any second finger.
+// wait their turn. Whichever of a finger and the pointer goes down second presses nothing, as any second
+// finger: a key pick while a finger is on the screen takes nothing, and a finger that goes down while
+// the keys hold a piece takes nothing either.
 class KeyboardPlay : public Component {
 public:
     // The back ends give fingers the ids of their slots: this one is never a finger's.
@@ -48,7 +49,6 @@ private:
     void Drop();
     void PutBack();
     bool Holds() const;
-    bool FingerOnScreen() const;
     Block* SlotBlock(int slot) const;
     // Where the first cube goes for the piece to lie in the middle of the board, and the nearest square
     // to `square` that keeps the whole piece on the board.
