@@ -156,13 +156,8 @@ void KeyboardPlay::Pick(int slot) {
     abandonPick_ = false;
 }
 
-// The piece is the keys' only when their press went down as the first touch: a finger that was down
-// first may hold that very piece.
 void KeyboardPlay::FinishPick() {
-    const Input& input = GetWorld().Service<Input>();
-    const bool pressedFirst = input.touchCount() > 0 && input.GetTouch(0).fingerId == kPointer &&
-                              input.GetTouch(0).phase == TouchPhase::Began;
-    if (pressedFirst && !abandonPick_ && Holds()) {
+    if (!abandonPick_ && Holds()) {
         hold_ = Hold::Held;
         MoveTo(MiddleSquare(*SlotBlock(slot_)));
         return;
