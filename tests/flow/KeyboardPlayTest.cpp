@@ -444,9 +444,10 @@ TEST_P(AKeyPickWhileAFingerHoldsAPiece, IsIgnored) {
     const int held = GetParam().slot;
     w->touch.Pick(held);
     ASSERT_EQ(HeldSlot(*w), held);
-    Press(*w, {Key::Digit2, Key::Left, Key::Enter});
-    EXPECT_EQ(HeldSlot(*w), held);
+    Press(*w, {Key::Digit2});
     EXPECT_EQ(Keys(*w).HeldSquare(), std::nullopt);
+    Press(*w, {Key::Left, Key::Enter});
+    EXPECT_EQ(HeldSlot(*w), held);
     EXPECT_EQ(test::TimesHeard(*w, "pick"), 1);
     w->touch.Drag({6, 6});
     w->touch.Release();
