@@ -479,22 +479,36 @@ TEST_F(KeyedGame, AFingerWhileTheKeysHoldAPiecePressesNothing) {
     EXPECT_EQ(w->Slot(1).cells.size(), 2u);
 }
 
-TEST_F(KeyedGame, AHeldPieceGoesBackWithTheFocusAndTheKeysLetGoOfIt) {
+struct FocusLoss {
+    const char* name;
+    // Frames from the pick key to the focus loss: 1 leaves the press on its way to the piece.
+    int frames;
+};
+
+class TheFocusGoing : public KeyedGame, public testing::WithParamInterface<FocusLoss> {};
+
+TEST_P(TheFocusGoing, SendsTheKeyedPieceBackAndTheKeysLetGoOfIt) {
     Start(BoardOf({}), kFullTray);
-    Press(*w, {Key::Digit1});
-    ASSERT_EQ(HeldSlot(*w), 0);
+    w->session.world.Service<Input>().PressKey(Key::Digit1);
+    w->Frames(GetParam().frames);
     w->session.world.SetFocus(false);
     w->Frames(kPlayOutFrames);
     w->session.world.SetFocus(true);
     EXPECT_EQ(HeldSlot(*w), -1);
     EXPECT_EQ(Keys(*w).HeldSquare(), std::nullopt);
     EXPECT_EQ(w->session.world.Service<Input>().touchCount(), 0);
+    EXPECT_EQ(w->Slot(0).Object().LocalScale(), Vector3::One());
     // The keys go on from nothing held: a drop key drops nothing, a pick takes the piece again.
     Press(*w, {Key::Enter});
     EXPECT_EQ(w->Slot(0).cells.size(), 1u);
     Press(*w, {Key::Digit1, Key::Enter});
     EXPECT_TRUE(w->Slot(0).cells.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, TheFocusGoing,
+                         testing::Values(FocusLoss{"WhileThePieceIsHeld", kPlayOutFrames},
+                                         FocusLoss{"WhileThePickIsOnItsWay", 1}),
+                         test::CaseName());
 
 }  // namespace
 }  // namespace octo
