@@ -266,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeysCase{"TabArrowSpace", {{SDLK_TAB}, {SDLK_LEFT}, {SDLK_SPACE}}, true},
         KeysCase{"KeypadEnter", {{SDLK_2}, {SDLK_LEFT}, {SDLK_KP_ENTER}}, true},
         KeysCase{"AHeldArrowRepeats",
-                 {{SDLK_2}, {SDLK_LEFT}, {SDLK_LEFT, true}, {SDLK_RIGHT, true}, {SDLK_RETURN}},
+                 {{SDLK_2}, {SDLK_RIGHT}, {SDLK_LEFT, true}, {SDLK_LEFT, true}, {SDLK_RETURN}},
                  true},
         KeysCase{"EscapeDoesNothingDuringPlay", {{SDLK_2}, {SDLK_ESCAPE}, {SDLK_LEFT}, {SDLK_RETURN}}, true},
         KeysCase{"ARepeatedDigitTakesNothing", {{SDLK_2, true}, {SDLK_LEFT}, {SDLK_RETURN}}, false},
