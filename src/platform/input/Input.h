@@ -33,9 +33,9 @@ struct Touch {
     float deltaTime = 0;
 };
 
-// The touch screen, the back key and the keyboard as the game reads them during a frame. The back end reports
-// what happened between frames; at the start of the next frame it becomes that frame's input, and the first
-// touch's press and release reach the colliders under it through the main camera.
+// The touch screen, the back key and the keyboard as the game reads them during a frame. The back end
+// reports what happened between frames; at the start of the next frame it becomes that frame's input,
+// and the first touch's press and release reach the colliders under it through the main camera.
 //
 // A press tells every enabled component of the object whose collider is nearest under the first touch;
 // that finger's release or cancel goes to the same object wherever it lifts, unless the object was
@@ -80,7 +80,8 @@ public:
     // nearest, and of equally near ones the one that woke first.
     void AddCollider(BoxCollider& collider);
     void RemoveCollider(BoxCollider& collider);
-    // The object a press at the pixel would press now; none when it would press nothing.
+    // The object a press at the pixel would press now while nothing covers the game; none when it would
+    // press nothing.
     SceneObject* ObjectUnder(Vector2 pixel) const;
 
 private:
