@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,28 @@ bool Read(const std::string& text, float& value) {
     errno = 0;
     value = std::strtof(text.c_str(), &end);
     return !text.empty() && end == text.c_str() + text.size() && errno == 0;
+}
+
+std::optional<Key> KeyNamed(const std::string& name) {
+    static const std::pair<std::string_view, Key> kKeys[] = {
+        {"1", Key::Digit1},
+        {"2", Key::Digit2},
+        {"3", Key::Digit3},
+        {"tab", Key::Tab},
+        {"left", Key::Left},
+        {"right", Key::Right},
+        {"up", Key::Up},
+        {"down", Key::Down},
+        {"enter", Key::Enter},
+        {"space", Key::Space},
+        {"backspace", Key::Backspace},
+    };
+    for (const auto& [named, key] : kKeys) {
+        if (named == name) {
+            return key;
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<ScriptCommand> Fail(std::string& error, std::string problem) {
@@ -87,6 +110,15 @@ std::optional<ScriptCommand> ScriptCommand::Parse(const std::string& line, std::
         for (std::size_t i = 2; i < words.size(); ++i) {
             parsed.name += ' ' + words[i];
         }
+    } else if (command == "key" && arguments == 1 && words[1] == "escape") {
+        parsed.kind = Kind::Back;
+    } else if (command == "key") {
+        parsed.kind = Kind::Key;
+        const std::optional<Key> key = arguments == 1 ? KeyNamed(words[1]) : std::nullopt;
+        if (!key) {
+            return Fail(error, std::string(kKeyUsage));
+        }
+        parsed.key = *key;
     } else if (command == "back" && arguments == 0) {
         parsed.kind = Kind::Back;
     } else if (command == "focus" && arguments == 1 && (words[1] == "off" || words[1] == "on")) {

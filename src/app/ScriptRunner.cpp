@@ -90,6 +90,10 @@ std::string ScriptRunner::RunLine(const std::string& line) {
                 return "no object named \"" + command->name + "\"";
             }
             break;
+        case Kind::Key:
+            session_->world.Service<Input>().PressKey(command->key);
+            session_->frames->RunFrames(1);
+            break;
         case Kind::Back:
             session_->world.Service<Input>().PressBackKey();
             session_->frames->RunFrames(1);

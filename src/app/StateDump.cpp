@@ -8,6 +8,7 @@
 #include "audio/AudioManager.h"
 #include "flow/GameController.h"
 #include "flow/InputModule.h"
+#include "flow/KeyboardPlay.h"
 #include "flow/Player.h"
 #include "flow/TutorialManager.h"
 #include "pieces/Block.h"
@@ -38,6 +39,14 @@ nlohmann::json SelectedSlot(const GameController& game) {
     return found == slots.end() ? nlohmann::json(nullptr) : nlohmann::json(found - slots.begin());
 }
 
+// The square the keys hold a piece over, as [x, y]; null while they hold none.
+nlohmann::json KeySquare(const World& world) {
+    const SceneObject* keyboard = world.Find("Keyboard");
+    const KeyboardPlay* keys = keyboard != nullptr ? keyboard->GetComponent<KeyboardPlay>() : nullptr;
+    const std::optional<Vector2Int> square = keys != nullptr ? keys->HeldSquare() : std::nullopt;
+    return square ? nlohmann::json::array({square->x, square->y}) : nlohmann::json(nullptr);
+}
+
 }  // namespace
 
 std::string DumpState(Session& session) {
@@ -64,6 +73,7 @@ std::string DumpState(Session& session) {
     state["inputAttached"] = game != nullptr && InputModule::instance != nullptr &&
                              InputModule::instance->inputreceived == static_cast<const IInput*>(game);
     state["selected"] = game != nullptr ? SelectedSlot(*game) : nlohmann::json(nullptr);
+    state["keySquare"] = KeySquare(session.world);
     state["sound"] = AudioManager::EnableSound();
     state["light"] = LightController::Enable(prefs);
     const AdsReport ads = session.world.Service<LocalAdNetwork>().Report();

@@ -1,22 +1,11 @@
 #include "app/TouchPath.h"
 
 #include "app/Session.h"
-#include "flow/GameController.h"
-#include "pieces/Block.h"
-#include "pieces/BlockSpawner.h"
-#include "pieces/BoardController.h"
-#include "pieces/Cell.h"
 #include "platform/input/BoxCollider.h"
 #include "platform/input/Input.h"
-#include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
 
 namespace octo {
-namespace {
-
-constexpr float kBoardDepth = 10;
-
-}  // namespace
 
 void TouchInput::Press(Vector2 pixel) {
     finger_ = pixel;
@@ -32,23 +21,16 @@ void TouchInput::Release() {
     session_->world.Service<Input>().Release();
 }
 
-Vector2 TouchInput::ScreenOf(Vector3 worldPoint) const {
-    const Vector3 screen = Camera::Main(session_->world)->WorldToScreenPoint(worldPoint);
-    return {screen.x, screen.y};
+PointerTarget TouchInput::Targets() const {
+    return PointerTarget(session_->world);
 }
 
-// Where the input module sees a finger: on the plane of the board, 10 units in front of the camera.
-Vector3 TouchInput::WorldOf(Vector2 pixel) const {
-    return Camera::Main(session_->world)->ScreenToWorldPoint({pixel.x, pixel.y, kBoardDepth});
+Vector2 TouchInput::ScreenOf(Vector3 worldPoint) const {
+    return Targets().ScreenOf(worldPoint);
 }
 
 std::optional<Vector2> TouchInput::PickPixel(int slot) const {
-    const GameController* game = GameController::controller;
-    if (game == nullptr || slot < 0 || slot >= static_cast<int>(game->Spawner().blockParents.size())) {
-        return std::nullopt;
-    }
-    const Block& block = *game->Spawner().blockParents[static_cast<std::size_t>(slot)];
-    return ScreenOf(block.PickBox->WorldBounds().center);
+    return Targets().PickPixel(slot);
 }
 
 bool TouchInput::Pick(int slot) {
@@ -60,11 +42,7 @@ bool TouchInput::Pick(int slot) {
 }
 
 std::optional<Vector2> TouchInput::SquarePixel(Vector2Int square) const {
-    const BoardController* board = BoardController::board;
-    if (board == nullptr || board->boardParent == nullptr) {
-        return std::nullopt;
-    }
-    return ScreenOf(board->boardParent->Position() + board->GetCellPosition(square));
+    return Targets().SquarePixel(square);
 }
 
 bool TouchInput::Drag(Vector2Int square) {
@@ -75,25 +53,8 @@ bool TouchInput::Drag(Vector2Int square) {
     return pixel.has_value();
 }
 
-// Mirrors the piece's follow step: the next move adds a fifth of the remaining rise and growth, so the
-// finger moves by what is left for the first cube to land on the square's centre.
 std::optional<Vector2> TouchInput::DragPixel(Vector2 finger, Vector2Int square) const {
-    const GameController* game = GameController::controller;
-    if (game == nullptr || game->selectedBlock == nullptr || game->selectedBlock->cells.empty()) {
-        return std::nullopt;
-    }
-    const Block& block = *game->selectedBlock;
-    const BoardController& board = *BoardController::board;
-    const Vector3 target = board.boardParent->Position() + board.GetCellPosition(square);
-    const SceneObject& piece = block.Object();
-    const Vector3 rise = block.cachegrow * 0.2f;
-    const float grown = std::min(piece.LocalScale().x + block.cachescale.x * 0.2f, block.growsize);
-    const Vector3 firstCube = block.cells[0]->Object().LocalPosition() * grown;
-    const Vector3 parent = piece.Parent() == nullptr ? Vector3{} : piece.Parent()->Position();
-    const Vector3 landing = parent + piece.LocalPosition() + rise + firstCube;
-    const Vector3 here = WorldOf(finger);
-    const Vector3 there{here.x + target.x - landing.x, here.y + target.y - landing.y, here.z};
-    return ScreenOf(there);
+    return Targets().DragPixel(finger, square);
 }
 
 std::optional<Vector2> TouchInput::TapPixel(std::string_view name) const {

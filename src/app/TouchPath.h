@@ -3,11 +3,11 @@
 #include <optional>
 #include <string_view>
 
+#include "flow/PointerTarget.h"
 #include "platform/core/Vector.h"
 
 namespace octo {
 
-class Block;
 class Session;
 
 // Touch 0 on the screen the way a finger moves it: each call works out the pixel and hands one press,
@@ -37,7 +37,7 @@ public:
     Vector2 ScreenOf(Vector3 worldPoint) const;
 
 private:
-    Vector3 WorldOf(Vector2 pixel) const;
+    PointerTarget Targets() const;
 
     Session* session_;
     Vector2 finger_{};

@@ -9,9 +9,6 @@
 namespace octo {
 namespace {
 
-// The board lies this far in front of the main camera, so positions and deltas are read on its plane.
-constexpr float kBoardDepth = 10;
-
 Vector3 OnPlane(Vector2 position) {
     return {position.x, position.y, 0};
 }

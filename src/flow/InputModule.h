@@ -14,6 +14,8 @@ namespace octo {
 class InputModule : public Component {
 public:
     static InputModule* instance;
+    // The board lies this far in front of the main camera, so positions and deltas are read on its plane.
+    static constexpr float kBoardDepth = 10;
     // World units a held mouse pointer may wander before its press counts as a move.
     static float clickRadius;
 

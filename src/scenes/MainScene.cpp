@@ -9,6 +9,7 @@
 #include "audio/AudioManager.h"
 #include "flow/GameController.h"
 #include "flow/InputModule.h"
+#include "flow/KeyboardPlay.h"
 #include "flow/TutorialManager.h"
 #include "pieces/BlockSpawner.h"
 #include "pieces/BoardController.h"
@@ -336,6 +337,8 @@ void BuildGame(MainScene& s) {
     hand.SetActive(false);
     tutorial.hand = &hand;
     s.game->tutorial = &tutorial;
+    // After the input module: the keys' pointer steps from where this frame's touch has moved the piece.
+    s.world.CreateObject("Keyboard").AddComponent<KeyboardPlay>();
 }
 
 void BuildAudio(MainScene& s) {

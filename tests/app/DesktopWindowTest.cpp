@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -71,6 +72,18 @@ SDL_Event FingerEvent(Phase phase, Vector2 pixel, Uint32 window) {
     event.tfinger.y = 1 - pixel.y / static_cast<float>(kHeight);
     event.tfinger.pressure = phase == Phase::Up ? 0 : 1;
     event.tfinger.windowID = window;
+    return event;
+}
+
+// A key going down as the window system reports it; a repeat is the system's own while it is held.
+SDL_Event KeyEvent(SDL_Keycode key, bool repeat, Uint32 window) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.windowID = window;
+    event.key.state = SDL_PRESSED;
+    event.key.repeat = repeat ? 1 : 0;
+    event.key.keysym.sym = key;
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
     return event;
 }
 
@@ -220,6 +233,47 @@ INSTANTIATE_TEST_SUITE_P(Table, ClosingTheWindow,
                          ::testing::Values(CloseCase{"CloseButton", CloseButton},
                                            CloseCase{"QuitRequest", QuitRequest}),
                          CaseName());
+
+struct KeyDown {
+    SDL_Keycode key;
+    bool repeat = false;
+};
+
+struct KeysCase {
+    std::string name;
+    std::vector<KeyDown> keys;
+    bool drops;
+};
+
+class KeysInTheWindow : public DesktopWindowTest, public ::testing::WithParamInterface<KeysCase> {};
+
+// The blue square shows first with its first cube on (3, 3): one square left is the drop square.
+TEST_P(KeysInTheWindow, PlayThePieceAsADragDoes) {
+    for (const KeyDown& key : GetParam().keys) {
+        Push(KeyEvent(key.key, key.repeat, windowId_));
+        Frames(1);
+    }
+    Frames(20);
+    ASSERT_TRUE(RunUntilSettled());
+    EXPECT_EQ(BoardTextNow(*game_), GetParam().drops ? kBoardAfterDrop : BoardOf({}));
+    EXPECT_EQ(game_->Game().Score, GetParam().drops ? kScoreAfterDrop : kScoreBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, KeysInTheWindow,
+    ::testing::Values(
+        KeysCase{"DigitArrowEnter", {{SDLK_2}, {SDLK_LEFT}, {SDLK_RETURN}}, true},
+        KeysCase{"TabArrowSpace", {{SDLK_TAB}, {SDLK_LEFT}, {SDLK_SPACE}}, true},
+        KeysCase{"KeypadEnter", {{SDLK_2}, {SDLK_LEFT}, {SDLK_KP_ENTER}}, true},
+        KeysCase{"AHeldArrowRepeats",
+                 {{SDLK_2}, {SDLK_RIGHT}, {SDLK_LEFT, true}, {SDLK_LEFT, true}, {SDLK_RETURN}},
+                 true},
+        KeysCase{"EscapeDoesNothingDuringPlay", {{SDLK_2}, {SDLK_ESCAPE}, {SDLK_LEFT}, {SDLK_RETURN}}, true},
+        KeysCase{"ARepeatedDigitTakesNothing", {{SDLK_2, true}, {SDLK_LEFT}, {SDLK_RETURN}}, false},
+        KeysCase{"ARepeatedEnterDropsNothing", {{SDLK_2}, {SDLK_LEFT}, {SDLK_RETURN, true}}, false},
+        KeysCase{"BackspacePutsItBack", {{SDLK_2}, {SDLK_LEFT}, {SDLK_BACKSPACE}, {SDLK_RETURN}}, false},
+        KeysCase{"ADigitBeyondTheTray", {{SDLK_4}, {SDLK_LEFT}, {SDLK_RETURN}}, false}),
+    CaseName());
 
 }  // namespace
 }  // namespace octo::test

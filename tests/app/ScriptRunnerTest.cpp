@@ -76,6 +76,46 @@ TEST(ScriptRunner, APlayedTutorialLeavesANormalGameWithItsScore) {
     EXPECT_EQ(state["seed"], 7);
 }
 
+// The same three puzzles with keys alone: each piece shows in the middle of the board, an arrow takes
+// the first two to their gap, and the square of four already sits in its cross.
+constexpr const char* kKeyedTutorial = R"(
+wait 5
+key 2
+key up
+key enter
+wait 2
+key tab
+key up
+key space
+wait 2
+key 2
+key enter
+wait 2
+dump
+)";
+
+TEST(ScriptRunner, ATutorialPlayedWithKeysScoresAsOnePlayedWithDrags) {
+    Script script;
+    ASSERT_TRUE(script.Run(kKeyedTutorial)) << script.error;
+    const nlohmann::json state = script.LastDump();
+    EXPECT_TRUE(state["tutorialStep"].is_null());
+    EXPECT_EQ(state["score"], TutorialScore());
+    EXPECT_EQ(state["board"], std::string(64, '0'));
+}
+
+TEST(ScriptRunner, ADumpNamesTheSquareTheKeysHold) {
+    Script script;
+    ASSERT_TRUE(script.Run("wait 5\nkey 2\nkey right\nframes 3\ndump\nkey backspace\nframes 3\ndump\n"))
+        << script.error;
+    std::istringstream lines(script.out.str());
+    std::string held;
+    std::getline(lines, held);
+    EXPECT_EQ(nlohmann::json::parse(held)["keySquare"], nlohmann::json::array({5, 3}));
+    EXPECT_EQ(nlohmann::json::parse(held)["selected"], 1);
+    EXPECT_TRUE(script.LastDump()["keySquare"].is_null());
+    EXPECT_TRUE(script.LastDump()["selected"].is_null());
+}
+
 TEST(ScriptRunner, ADumpNamesTheHeldSlot) {
     Script script;
     ASSERT_TRUE(script.Run("wait 5\npick 1\ndump\n")) << script.error;
@@ -106,7 +146,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"frames 1\nmove 5 inf", "line 2"}, BadLine{"pick 5", "line 1"},
                       BadLine{"drag 1 1", "held piece"},
                       BadLine{"tap nothing here", "no object named \"nothing here\""},
-                      BadLine{"focus maybe", "line 1"}));
+                      BadLine{"focus maybe", "line 1"}, BadLine{"key f", "key takes 1, 2, 3"},
+                      BadLine{"frames 1\nkey", "line 2"}, BadLine{"key enter space", "key takes"},
+                      BadLine{"key Escape", "key takes"}));
 
 TEST(ScriptRunner, QuitEndsTheRunAndLaterLinesAreNotRead) {
     Script script;

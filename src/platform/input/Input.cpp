@@ -103,6 +103,10 @@ void Input::PressBackKey() {
     ++pendingBackPresses_;
 }
 
+void Input::PressKey(Key key) {
+    pendingKeys_.push_back(key);
+}
+
 int Input::touchCount() const {
     return static_cast<int>(fingers_.size());
 }
@@ -120,7 +124,7 @@ void Input::BeginFrame() {
     DropLifted();
     ApplyPending();
     StampTimes();
-    TakeBackKey();
+    TakeKeys();
     RoutePointer();
 }
 
@@ -198,10 +202,15 @@ void Input::StampTimes() {
     }
 }
 
-void Input::TakeBackKey() {
+void Input::TakeKeys() {
     backKeyDown_ = pendingBackPresses_ > 0;
     if (backKeyDown_) {
         --pendingBackPresses_;
+    }
+    keyDown_.reset();
+    if (!pendingKeys_.empty()) {
+        keyDown_ = pendingKeys_.front();
+        pendingKeys_.erase(pendingKeys_.begin());
     }
 }
 

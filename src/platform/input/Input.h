@@ -15,6 +15,15 @@ class World;
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
+// The keys the game plays with, besides the back key.
+enum class Key { Digit1, Digit2, Digit3, Tab, Left, Right, Up, Down, Enter, Space, Backspace };
+
+// Whether the system's repeats of a held key count as presses: an arrow held down goes on moving, the
+// other keys act once a press.
+constexpr bool KeyRepeats(Key key) {
+    return key == Key::Left || key == Key::Right || key == Key::Up || key == Key::Down;
+}
+
 // One finger on the screen, in pixels from the bottom-left corner.
 struct Touch {
     int fingerId = 0;
@@ -24,9 +33,9 @@ struct Touch {
     float deltaTime = 0;
 };
 
-// The touch screen and the back key as the game reads them during a frame. The back end reports what
-// happened between frames; at the start of the next frame it becomes that frame's input, and the first
-// touch's press and release reach the colliders under it through the main camera.
+// The touch screen, the back key and the keyboard as the game reads them during a frame. The back end
+// reports what happened between frames; at the start of the next frame it becomes that frame's input,
+// and the first touch's press and release reach the colliders under it through the main camera.
 //
 // A press tells every enabled component of the object whose collider is nearest under the first touch;
 // that finger's release or cancel goes to the same object wherever it lifts, unless the object was
@@ -36,7 +45,8 @@ struct Touch {
 // two frames: what the back end reports in one gap is played out over the following frames in the
 // order it came, one press, one release or one move a frame, and only moves that follow each other
 // merge into one (at the last position). A press and its release in the same gap are a Began frame and
-// an Ended frame; press, move, release are three frames. Back key presses queue in the same way.
+// an Ended frame; press, move, release are three frames. Back key presses queue in the same way, and
+// so do the other keys' presses, in the order they came, apart from the back key's.
 class Input : public WorldService {
 public:
     explicit Input(World& world);
@@ -49,11 +59,14 @@ public:
     void Release(int fingerId = 0);
     void Cancel(int fingerId = 0);
     void PressBackKey();
+    void PressKey(Key key);
 
     int touchCount() const;
     // The index-th touch of this frame, in the order the fingers went down.
     Touch GetTouch(int index) const;
     bool BackKeyDown() const;
+    // The key pressed in this frame, if any.
+    std::optional<Key> KeyDown() const { return keyDown_; }
 
     // While the platform covers the game (a full-screen ad), the first touch reaches the interface
     // only, where the cover takes it: no collider is pressed, and one pressed before the cover came
@@ -67,6 +80,9 @@ public:
     // nearest, and of equally near ones the one that woke first.
     void AddCollider(BoxCollider& collider);
     void RemoveCollider(BoxCollider& collider);
+    // The object a press at the pixel would press now while nothing covers the game; none when it would
+    // press nothing.
+    SceneObject* ObjectUnder(Vector2 pixel) const;
 
 private:
     enum class EventKind { Press, Move, Release, Cancel };
@@ -86,9 +102,8 @@ private:
     // False when the finger has already taken its step this frame.
     bool Apply(const Event& event);
     void StampTimes();
-    void TakeBackKey();
+    void TakeKeys();
     void RoutePointer();
-    SceneObject* ObjectUnder(Vector2 pixel) const;
 
     World* world_;
     std::vector<Event> pending_;
@@ -98,6 +113,8 @@ private:
     std::vector<Finger> fingers_;
     int pendingBackPresses_ = 0;
     bool backKeyDown_ = false;
+    std::vector<Key> pendingKeys_;
+    std::optional<Key> keyDown_;
     std::vector<BoxCollider*> colliders_;
     // The finger whose press was routed, and the object it pressed, until that finger lifts.
     std::optional<int> pointerFinger_;

@@ -1,4 +1,5 @@
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,25 @@ TEST_F(InputFrames, TheBackKeyIsDownForOneFramePerPress) {
         down.push_back(input.BackKeyDown());
     }
     EXPECT_THAT(down, ElementsAre(true, true, false));
+}
+
+// Keys pressed in one gap play out a frame each, in the order they came, beside the back key's own
+// queue, and a frame with none left has no key.
+TEST_F(InputFrames, KeysAreDownOneAFrameInTheOrderPressed) {
+    input.PressKey(Key::Digit2);
+    input.PressBackKey();
+    input.PressKey(Key::Left);
+    input.PressKey(Key::Left);
+    input.PressKey(Key::Enter);
+    std::vector<std::optional<Key>> keys;
+    std::vector<bool> back;
+    for (int i = 0; i < 5; ++i) {
+        t.Frames(1);
+        keys.push_back(input.KeyDown());
+        back.push_back(input.BackKeyDown());
+    }
+    EXPECT_THAT(keys, ElementsAre(Key::Digit2, Key::Left, Key::Left, Key::Enter, std::nullopt));
+    EXPECT_THAT(back, ElementsAre(true, false, false, false, false));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/backends/desktop/DesktopWindow.h"
 
 #include <cstdlib>
+#include <optional>
 
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -11,6 +12,37 @@ namespace {
 bool IsSet(const char* variable) {
     const char* value = std::getenv(variable);
     return value != nullptr && *value != '\0';
+}
+
+// The game's key for a key of the keyboard; none for the keys it does not play with.
+std::optional<Key> GameKey(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_1:
+            return Key::Digit1;
+        case SDLK_2:
+            return Key::Digit2;
+        case SDLK_3:
+            return Key::Digit3;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Enter;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        default:
+            return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -79,9 +111,8 @@ bool DesktopWindow::PollEvents(World& world, bool takeInput) {
                 HandleWindowEvent(event.window, world, takeInput);
                 break;
             case SDL_KEYDOWN:
-                if (takeInput && event.key.repeat == 0 &&
-                    (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
-                    input.PressBackKey();
+                if (takeInput) {
+                    HandleKey(event.key, input);
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
@@ -149,6 +180,18 @@ void DesktopWindow::HandleWindowEvent(const SDL_WindowEvent& event, World& world
             break;
         default:
             break;
+    }
+}
+
+void DesktopWindow::HandleKey(const SDL_KeyboardEvent& event, Input& input) {
+    const SDL_Keycode key = event.keysym.sym;
+    if (event.repeat == 0 && (key == SDLK_ESCAPE || key == SDLK_AC_BACK)) {
+        input.PressBackKey();
+        return;
+    }
+    const std::optional<Key> played = GameKey(key);
+    if (played && (event.repeat == 0 || KeyRepeats(*played))) {
+        input.PressKey(*played);
     }
 }
 

@@ -10,6 +10,7 @@
 
 namespace octo {
 
+class Input;
 class World;
 
 // How the window opens.
@@ -21,7 +22,8 @@ struct WindowSettings {
 
 // An SDL2 window with an OpenGL ES 2.0 context, and what the player does to it, told to a world as a
 // phone would tell it: the mouse and every finger as touches (the mouse as touch 0), Escape as the back
-// key, the window's focus as the application's, and closing it as focus loss followed by quit.
+// key, the keys the game plays with (digits 1 to 3, Tab, the arrows, Enter, Space, Backspace; held, only
+// the arrows repeat), the window's focus as the application's, and closing it as focus loss followed by quit.
 class DesktopWindow {
 public:
     // None, with the reason, when no display or no GL ES 2 context can be had.
@@ -45,6 +47,7 @@ private:
 
     void Close(World& world, bool takeInput);
     void HandleWindowEvent(const SDL_WindowEvent& event, World& world, bool takeInput);
+    void HandleKey(const SDL_KeyboardEvent& event, Input& input);
     void HandleTouch(const SDL_Event& event, World& world);
     Vector2 MousePixel(int x, int y) const;
 

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string_view>
+#include <utility>
 
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -20,6 +23,29 @@ constexpr int kMostStepsAFrame = 6;
 constexpr double kEarlyShare = 0.25;
 // The mouse as a finger, under an id no touch has.
 constexpr std::int64_t kMouseFinger = -1;
+
+// The game's key for a key of the page's keyboard event; none for the keys it does not play with.
+std::optional<Key> GameKey(std::string_view key) {
+    constexpr std::pair<std::string_view, Key> kKeys[] = {
+        {"1", Key::Digit1},
+        {"2", Key::Digit2},
+        {"3", Key::Digit3},
+        {"Tab", Key::Tab},
+        {"ArrowLeft", Key::Left},
+        {"ArrowRight", Key::Right},
+        {"ArrowUp", Key::Up},
+        {"ArrowDown", Key::Down},
+        {"Enter", Key::Enter},
+        {" ", Key::Space},
+        {"Backspace", Key::Backspace},
+    };
+    for (const auto& [name, played] : kKeys) {
+        if (name == key) {
+            return played;
+        }
+    }
+    return std::nullopt;
+}
 
 // clang-format off
 // The callback is a function of the module's table, called with self.
@@ -193,11 +219,25 @@ EM_BOOL WebBackend::OnMouse(int type, const EmscriptenMouseEvent* event, void* s
     return EM_TRUE;
 }
 
+// Taken, the key's own work in the page (Tab moving the focus, Space and the arrows scrolling) is
+// prevented; keys the game does not play with are the browser's.
 EM_BOOL WebBackend::OnKey(int /*type*/, const EmscriptenKeyboardEvent* event, void* self) {
-    if (event->repeat || std::string_view(event->key) != "Escape") {
+    Input& input = static_cast<WebBackend*>(self)->world_->Service<Input>();
+    const std::string_view key = event->key;
+    if (key == "Escape") {
+        if (event->repeat) {
+            return EM_FALSE;
+        }
+        input.PressBackKey();
+        return EM_TRUE;
+    }
+    const std::optional<Key> played = GameKey(key);
+    if (!played) {
         return EM_FALSE;
     }
-    static_cast<WebBackend*>(self)->world_->Service<Input>().PressBackKey();
+    if (!event->repeat || KeyRepeats(*played)) {
+        input.PressKey(*played);
+    }
     return EM_TRUE;
 }
 

@@ -21,7 +21,8 @@ class World;
 // device's pixel ratio, following every change of the canvas's size (a resize, a rotation); stepped
 // on the fixed 60 Hz clock by the browser's animation frames; told the touches (each finger its own
 // touch, the first one down touch 0), the mouse as a finger, Escape as the back key, and the page
-// hidden or shown as the application's focus.
+// hidden or shown as the application's focus; and the keys the game plays with (digits 1 to 3, Tab, the
+// arrows, Enter, Space, Backspace; held, only the arrows repeat).
 class WebBackend {
 public:
     // None, with the reason, when the page cannot have a WebGL 1 context.
