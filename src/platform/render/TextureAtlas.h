@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
 
 #include "platform/render/FontAtlas.h"
+#include "platform/render/Material.h"
 
 namespace octo {
 
@@ -17,8 +19,8 @@ struct AtlasRegion {
 };
 
 // The one texture every frame is drawn with: the font's glyphs above a strip of shape masks (a solid
-// texel for flat surfaces, a disc, a star, a rounded square), single-channel coverage, so that a whole frame
-// needs no texture switch.
+// texel for flat surfaces, a disc, a star, a rounded square, the marks of boxes), single-channel coverage, so
+// that a whole frame needs no texture switch.
 class TextureAtlas {
 public:
     // Side of each shape mask, in texels.
@@ -28,6 +30,8 @@ public:
     static constexpr int kShapeStride = kShapeSize + 2 * kShapeGap;
     // How far the rounded square's corners reach along its side, as a share of the side.
     static constexpr float kSquareRoundness = 0.22f;
+    // Every SurfaceMark but None.
+    static constexpr int kMarkCount = static_cast<int>(SurfaceMark::TwoDots);
 
     explicit TextureAtlas(FontAtlas font);
 
@@ -41,10 +45,15 @@ public:
     AtlasRegion Disc() const { return disc_; }
     AtlasRegion Star() const { return star_; }
     AtlasRegion RoundedSquare() const { return roundedSquare_; }
+    AtlasRegion Mark(SurfaceMark mark) const;
     // A glyph's texture coordinates from the font's own, moved to where the font sits in this atlas.
     AtlasRegion GlyphRegion(const GlyphQuad& glyph) const;
 
 private:
+    // The solid block, the disc, the star and the rounded square come before the marks.
+    static constexpr int kFirstMarkSlot = 4;
+    static constexpr int kShapeSlots = kFirstMarkSlot + kMarkCount;
+
     AtlasRegion Region(int x, int y, int width, int height) const;
     void PaintShapes(int top);
 
@@ -56,6 +65,7 @@ private:
     AtlasRegion disc_;
     AtlasRegion star_;
     AtlasRegion roundedSquare_;
+    std::array<AtlasRegion, kMarkCount> marks_{};
 };
 
 }  // namespace octo
