@@ -398,7 +398,7 @@ void BuildToggles(MainScene& s) {
     lightPush.OnClick.AddSceneListener([&light] { light.Refresh(); });
 
     SceneObject& paletteObject =
-        Child(world, "palette button", s.screens[UIController::kTopElement4]->Object(), {0, -1.57f, 0});
+        Child(world, "palette button", s.screens[UIController::kTopElement4]->Object(), {0, -1.66f, 0});
     ButtonGameObject& palettePush = AddPushButton(s, paletteObject, "Colours", face, unlit, kCaptionLeft);
     PaletteButton& palette = paletteObject.AddComponent<PaletteButton>();
     palette.On = paletteObject.FindChild("On");

@@ -5,8 +5,12 @@
 #include <nlohmann/json.hpp>
 
 #include "flow/PlayKit.h"
+#include "pieces/FXManager.h"
 #include "pieces/Theme.h"
+#include "pieces/Toast.h"
 #include "platform/render/Material.h"
+#include "platform/render/ParticleEmitter.h"
+#include "platform/render/Text3D.h"
 #include "support/GameWorld.h"
 
 namespace octo {
@@ -99,6 +103,54 @@ TEST(PaletteSetting, ATappedPaletteIsTheOneTheNextSessionStartsWith) {
     next.StartGame();
     EXPECT_EQ(PaletteShown(next), "colour-blind, marked, toggle On");
 }
+
+// The colours a red cube's clear shows besides the cubes: its burst, and its points rising over the board
+// in its colour, lightened to read there.
+struct ClearColours {
+    Color burst;
+    Color toast;
+};
+
+ClearColours RedClearSeen(GameWorld& w) {
+    w.Place(0, {0, 0});
+    ClearColours seen{{}, {0, 0, 0, 0}};
+    bool toastSeen = false;
+    for (int frame = 0; frame < 90 && !toastSeen; ++frame) {
+        std::vector<Toast*>& queued = FXManager::manager->PushList;
+        Toast* next = queued.empty() ? nullptr : queued.front();
+        w.Frames(1);
+        if (next != nullptr && next->Object().ActiveSelf() && next->text->text.starts_with("+")) {
+            seen.toast = next->text->color;
+            toastSeen = true;
+        }
+    }
+    seen.burst = w.session.world.Find("burst Red")->GetComponent<ParticleEmitter>()->color;
+    return seen;
+}
+
+class ClearInPalette : public ::testing::TestWithParam<StoredCase> {};
+
+// The bursts and the score toasts show cube colours too: a clear takes them from the palette on show.
+TEST_P(ClearInPalette, TheBurstAndTheScoreToastTakeThePalettesColour) {
+    nlohmann::json stored = nlohmann::json::parse(
+        test::SavedGame(10, test::BoardOf({".1111111"}), test::TrayOf(test::kRedCube, "0", "0")));
+    stored[GetParam().group][std::string(Theme::KEY_PALETTE)] = nlohmann::json::parse(GetParam().value);
+    GameWorld w{1, stored.dump()};
+    w.StartGame();
+    const Color32 red = std::string(GetParam().shown) == "standard" ? w.content.patterns.colors[0]
+                                                                    : w.content.patterns.colorBlindColors[0];
+    const ClearColours seen = RedClearSeen(w);
+    EXPECT_EQ(seen.burst, red.ToColor());
+    const Color toast = Lightened(red.ToColor(), w.content.scene.slot, 4.5f);
+    EXPECT_EQ((Color{seen.toast.r, seen.toast.g, seen.toast.b, 1}), (Color{toast.r, toast.g, toast.b, 1}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ClearInPalette,
+                         ::testing::Values(StoredCase{"Standard", "ints", "0", "standard"},
+                                           StoredCase{"ColourBlind", "ints", "1", "colour-blind"}),
+                         [](const ::testing::TestParamInfo<StoredCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 }  // namespace
 }  // namespace octo

@@ -94,7 +94,7 @@ bool InDiamond(float x, float y) {
 }
 
 bool InTwoDots(float x, float y) {
-    constexpr float kRadius = 0.12f;
+    constexpr float kRadius = 0.14f;
     const float dy = y - 0.5f;
     const float left = x - 0.3f;
     const float right = x - 0.7f;
