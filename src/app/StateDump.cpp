@@ -14,6 +14,7 @@
 #include "pieces/Block.h"
 #include "pieces/BlockSpawner.h"
 #include "pieces/BoardController.h"
+#include "pieces/Theme.h"
 #include "platform/ads/LocalAdNetwork.h"
 #include "presentation/LightController.h"
 #include "presentation/UIController.h"
@@ -76,6 +77,7 @@ std::string DumpState(Session& session) {
     state["keySquare"] = KeySquare(session.world);
     state["sound"] = AudioManager::EnableSound();
     state["light"] = LightController::Enable(prefs);
+    state["palette"] = Theme::ColorBlind(prefs) ? "colour-blind" : "standard";
     const AdsReport ads = session.world.Service<LocalAdNetwork>().Report();
     state["ads"] = {{"bannerLoaded", ads.bannerLoaded},
                     {"bannerVisible", ads.bannerVisible},

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "pieces/BoardController.h"
+#include "pieces/Theme.h"
 #include "pieces/Toast.h"
 #include "platform/core/World.h"
 #include "platform/render/ParticleEmitter.h"
@@ -129,6 +130,10 @@ void FXManager::CubeExplosion(Vector3 position, BlockColor color) {
         return;
     }
     ParticleEmitter& emitter = *cubeExplosion[static_cast<std::size_t>(index)];
+    // The palette may have changed since the last burst.
+    if (Theme::theme != nullptr) {
+        emitter.color = Theme::theme->GetCellColor(color).ToColor();
+    }
     const Vector3 at{position.x, position.y, position.z - 1};
     emitter.Object().SetPosition(at);
     emitter.Emit(6, at);

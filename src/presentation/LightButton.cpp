@@ -1,8 +1,8 @@
 #include "presentation/LightButton.h"
 
-#include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "presentation/LightController.h"
+#include "presentation/ToggleFaces.h"
 
 namespace octo {
 
@@ -11,13 +11,7 @@ void LightButton::LightClick(bool b) {
 }
 
 void LightButton::Refresh() {
-    const bool on = LightController::Enable(GetWorld().Prefs());
-    if (On != nullptr) {
-        On->SetActive(on);
-    }
-    if (Off != nullptr) {
-        Off->SetActive(!on);
-    }
+    ShowToggleFace(On, Off, LightController::Enable(GetWorld().Prefs()));
 }
 
 }  // namespace octo

@@ -2,7 +2,7 @@
 
 #include "audio/AudioManager.h"
 #include "platform/core/Log.h"
-#include "platform/core/SceneObject.h"
+#include "presentation/ToggleFaces.h"
 
 namespace octo {
 
@@ -16,13 +16,7 @@ void SoundButton::SoundClick(bool b) {
 }
 
 void SoundButton::Refresh() {
-    const bool on = AudioManager::EnableSound();
-    if (On != nullptr) {
-        On->SetActive(on);
-    }
-    if (Off != nullptr) {
-        Off->SetActive(!on);
-    }
+    ShowToggleFace(On, Off, AudioManager::EnableSound());
 }
 
 }  // namespace octo

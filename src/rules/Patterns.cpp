@@ -1,7 +1,10 @@
 #include "rules/Patterns.h"
 
+#include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/core/Content.h"
 
@@ -56,9 +59,43 @@ std::vector<Color32> ReadColors(const ContentNode& list) {
     return colors;
 }
 
+// In the order of SurfaceMark, from Dot.
+constexpr std::array<std::string_view, 7> kMarkNames = {"dot",      "ring",    "bar",     "cross",
+                                                        "triangle", "diamond", "two dots"};
+
+SurfaceMark ReadMark(const ContentNode& node) {
+    const std::string& name = node.String();
+    for (std::size_t i = 0; i < kMarkNames.size(); ++i) {
+        if (name == kMarkNames[i]) {
+            return static_cast<SurfaceMark>(i + 1);
+        }
+    }
+    node.Fail("expected dot, ring, bar, cross, triangle, diamond or two dots");
+}
+
+// One mark per colour from Red to Pink, no two alike: the mark is what tells two colours apart to an eye
+// that cannot, and Gray, the colour of pieces that fit nowhere, shows none.
+std::vector<SurfaceMark> ReadMarks(const ContentNode& list) {
+    std::vector<SurfaceMark> marks;
+    for (const ContentNode& entry : list.Items()) {
+        const SurfaceMark mark = ReadMark(entry);
+        if (std::find(marks.begin(), marks.end(), mark) != marks.end()) {
+            entry.Fail("\"" + entry.String() + "\" marks an earlier colour already");
+        }
+        marks.push_back(mark);
+    }
+    if (marks.size() != Patterns::MarkCount) {
+        list.Fail("holds " + std::to_string(marks.size()) + " marks; exactly " +
+                  std::to_string(Patterns::MarkCount) + " are needed, Red to Pink in order");
+    }
+    return marks;
+}
+
 Patterns Read(const std::filesystem::path& file, const nlohmann::json& document) {
     const ContentNode root(file, document);
-    return Patterns{ReadPatterns(root.Member("patterns")), ReadColors(root.Member("colors"))};
+    const ContentNode colorBlind = root.Member("colorBlind");
+    return Patterns{ReadPatterns(root.Member("patterns")), ReadColors(root.Member("colors")),
+                    ReadColors(colorBlind.Member("colors")), ReadMarks(colorBlind.Member("marks"))};
 }
 
 }  // namespace

@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "platform/core/Color.h"
+#include "platform/render/Material.h"
 #include "rules/BlockPattern.h"
 
 namespace octo {
 
-// The authored shape list and display colours (assets/patterns.json, laid out in assets/README.md).
+// The authored shape list and display colours, standard and colour-blind (assets/patterns.json, laid out
+// in assets/README.md).
 struct Patterns {
     // A game opens drawing from this many shapes at the front of the list.
     static constexpr std::size_t OpeningPatternCount = 6;
@@ -19,11 +21,17 @@ struct Patterns {
     static constexpr std::size_t WidestPatternCount = 12;
     // One display colour per BlockColor from Red to Gray; NONE has none.
     static constexpr std::size_t ColorCount = 8;
+    // One mark per BlockColor from Red to Pink; Gray has none.
+    static constexpr std::size_t MarkCount = 7;
 
     // Ordered by when a shape enters play; every entry is drawable (BlockPattern::FindDrawableFault).
     std::vector<BlockPattern> patterns;
     // Entry v - 1 is the display colour of BlockColor value v.
     std::vector<Color32> colors;
+    // The palette for players who tell colours apart less well, laid out as colors, and the mark that
+    // entry v - 1 shows on its cubes with it.
+    std::vector<Color32> colorBlindColors;
+    std::vector<SurfaceMark> marks;
 
     // ContentError naming the file and the entry when the file is missing or any entry is malformed.
     static Patterns Load(const std::filesystem::path& file);

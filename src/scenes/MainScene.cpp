@@ -37,6 +37,7 @@
 #include "presentation/LightButton.h"
 #include "presentation/LightController.h"
 #include "presentation/Loading2.h"
+#include "presentation/PaletteButton.h"
 #include "presentation/ScalerCamera.h"
 #include "presentation/SoundButton.h"
 #include "presentation/UICamera.h"
@@ -214,7 +215,6 @@ void BuildEffects(MainScene& s) {
     for (std::size_t i = 0; i < kColorNames.size(); ++i) {
         ParticleEmitter& burst =
             Child(s.world, std::string("burst ") + kColorNames[i], fxObject).AddComponent<ParticleEmitter>();
-        burst.color = s.content.patterns.colors[i].ToColor();
         burst.size = 0.22f;
     }
     for (std::size_t i = 0; i < kColorNames.size(); ++i) {
@@ -346,9 +346,15 @@ void BuildAudio(MainScene& s) {
     s.audio->Clips = s.content.clips;
 }
 
-// An in-world push button with its On and Off faces over a caption on the ground.
+// Where a push button's caption lies on the ground: under its faces, or beside them on the left where
+// there is no room below.
+constexpr Vector3 kCaptionBelow{0, -0.8f, 0};
+constexpr Vector3 kCaptionLeft{-1.3f, -0.02f, 0};
+
+// An in-world push button with its On and Off faces and a caption on the ground.
 ButtonGameObject& AddPushButton(const MainScene& s, SceneObject& object, const char* caption,
-                                const Material* face, const Material* unlit) {
+                                const Material* face, const Material* unlit,
+                                Vector3 captionAt = kCaptionBelow) {
     World& world = s.world;
     BoxCollider& box = object.AddComponent<BoxCollider>();
     box.size = {1.1f, 1.1f, 0.4f};
@@ -364,13 +370,13 @@ ButtonGameObject& AddPushButton(const MainScene& s, SceneObject& object, const c
                 on ? Color{0.1f, 0.1f, 0.16f, 1} : Color{1, 1, 1, 0.7f})
             .text = on ? "ON" : "OFF";
     }
-    AddText(Child(world, "caption", object, {0, -0.8f, 0}), s.groundFont, 2.8f, {1, 1, 1, 0.85f}).text =
-        caption;
+    AddText(Child(world, "caption", object, captionAt), s.groundFont, 2.8f, {1, 1, 1, 0.85f}).text = caption;
     return button;
 }
 
-// The sound and light toggles sit on top elements 3 and 4, which come in with the top bar; the ground
-// and the lamp are what the light setting switches.
+// The sound and light toggles sit on top elements 3 and 4, which come in with the top bar, and the
+// palette toggle under the light one, in the room between the captions and the board beside the score;
+// the ground and the lamp are what the light setting switches.
 void BuildToggles(MainScene& s) {
     World& world = s.world;
     const Material* face = Flat(world, "toggle on", s.content.scene.text);
@@ -393,6 +399,16 @@ void BuildToggles(MainScene& s) {
     lightPush.OnClick.AddSceneListener(
         [&light, prefs] { light.LightClick(!LightController::Enable(*prefs)); });
     lightPush.OnClick.AddSceneListener([&light] { light.Refresh(); });
+
+    SceneObject& paletteObject =
+        Child(world, "palette button", s.screens[UIController::kTopElement4]->Object(), {0, -1.66f, 0});
+    ButtonGameObject& palettePush = AddPushButton(s, paletteObject, "Colours", face, unlit, kCaptionLeft);
+    PaletteButton& palette = paletteObject.AddComponent<PaletteButton>();
+    palette.On = paletteObject.FindChild("On");
+    palette.Off = paletteObject.FindChild("Off");
+    palettePush.OnClick.AddSceneListener(
+        [&palette, prefs] { palette.PaletteClick(!Theme::ColorBlind(*prefs)); });
+    palettePush.OnClick.AddSceneListener([&palette] { palette.Refresh(); });
 
     Material& groundMaterial = world.CreateMaterial("ground", s.content.scene.ground);
     SceneObject& ground = world.CreateObject("ground");

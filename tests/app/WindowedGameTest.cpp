@@ -149,6 +149,51 @@ TEST_F(WindowedGameTest, TheTutorialBoardShowsEachCubeInItsColourAndTheEmptySqua
     }
 }
 
+// Seen through the window's renderer: the colour-blind palette's cubes of every colour, along the bottom
+// row, each show the palette's colour around a mark that differs from every other colour's.
+TEST_F(WindowedGameTest, TheColourBlindPaletteShowsEachColourAroundAMarkOfItsOwn) {
+    nlohmann::json stored;
+    stored["ints"] = {{"1st-", 1}, {"score-", 10}, {"palette-", 1}};
+    stored["floats"] = {{"save-rate-", 6}};
+    stored["strings"] = {{"save-board1-", "1234567" + std::string(57, '0')},
+                         {"save-block1-", "1,0,0,1,1,1|1,0,0,1,1,1|1,0,0,1,1,1|"}};
+    ASSERT_TRUE(WriteText(folder_.Path() / "prefs.json", stored.dump()));
+    ASSERT_TRUE(WriteText(folder_.Path() / "look.txt", "wait 6\n"));
+    const std::filesystem::path picture = folder_.Path() / "palette.png";
+    const test::CommandRun run =
+        RunGame(folder_.Path(), "--script '" + (folder_.Path() / "look.txt").string() + "' --screenshot '" +
+                                    picture.string() + "'");
+    ASSERT_EQ(run.status, 0) << run.out;
+
+    const Image image = Load(picture);
+    ASSERT_EQ(image.width, kWidth);
+    BoardPixels squares;
+    const std::vector<Color32>& palette = squares.Content().patterns.colorBlindColors;
+    const float pixelsPerUnit = squares.Centre({1, 0}).x - squares.Centre({0, 0}).x;
+    std::vector<std::string> marks;
+    for (int x = 0; x < 7; ++x) {
+        SCOPED_TRACE(x);
+        const Color colour = palette[static_cast<std::size_t>(x)].ToColor();
+        const Vector2 centre = squares.Centre({x, 0});
+        // Near a corner of its face the cube shows its colour; across the middle, where its mark is.
+        EXPECT_TRUE(Alike(image.At(centre + Vector2{0.38f, 0.38f} * pixelsPerUnit), colour));
+        std::string mark;
+        for (int row = -3; row <= 3; ++row) {
+            for (int column = -3; column <= 3; ++column) {
+                const Vector2 at = centre + Vector2{static_cast<float>(column), static_cast<float>(row)} *
+                                                (0.1f * pixelsPerUnit);
+                mark += Alike(image.At(at), colour) ? '.' : '#';
+            }
+        }
+        EXPECT_NE(mark.find('#'), std::string::npos) << "no mark";
+        EXPECT_NE(mark.find('.'), std::string::npos) << "no colour around the mark";
+        for (const std::string& other : marks) {
+            EXPECT_NE(mark, other);
+        }
+        marks.push_back(mark);
+    }
+}
+
 struct NoDisplayCase {
     std::string name;
     // What `env` changes before the program starts.

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/AudioManager.h"
+#include "pieces/Theme.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioTestKit.h"
 #include "platform/core/Log.h"
@@ -20,6 +21,7 @@
 #include "presentation/ButtonGameObject.h"
 #include "presentation/LightButton.h"
 #include "presentation/LightController.h"
+#include "presentation/PaletteButton.h"
 #include "presentation/SoundButton.h"
 #include "support/TestWorld.h"
 
@@ -293,7 +295,7 @@ struct SettingToggle : ::testing::Test {
     SettingToggle() { t.world.Service<AudioMixer>().SetRecording(true); }
 
     // The audio manager and the light controller first, as their settings are read when the toggles
-    // wake; then the two buttons, each showing one of its two children.
+    // wake; then the three buttons, each showing one of its two children.
     void Build() {
         t.world.Construct([&] {
             AudioManager& audio = t.world.CreateObject("Audio").AddComponent<AudioManager>();
@@ -321,6 +323,14 @@ struct SettingToggle : ::testing::Test {
             lightButton.OnClick.AddSceneListener(
                 [l = light, &prefs = t.world.Prefs()] { l->LightClick(!LightController::Enable(prefs)); });
             lightButton.OnClick.AddSceneListener([l = light] { l->Refresh(); });
+
+            ButtonGameObject& paletteButton = MakeToggle("palette button", {0, 1.5f, 0});
+            palette = &paletteButton.Object().AddComponent<PaletteButton>();
+            palette->On = paletteButton.Object().FindChild("On");
+            palette->Off = paletteButton.Object().FindChild("Off");
+            paletteButton.OnClick.AddSceneListener(
+                [p = palette, &prefs = t.world.Prefs()] { p->PaletteClick(!Theme::ColorBlind(prefs)); });
+            paletteButton.OnClick.AddSceneListener([p = palette] { p->Refresh(); });
         });
         t.Frames(1);
     }
@@ -366,6 +376,7 @@ struct SettingToggle : ::testing::Test {
     Finger finger{&t, &input, &camera};
     SoundButton* sound = nullptr;
     LightButton* light = nullptr;
+    PaletteButton* palette = nullptr;
 };
 
 struct ToggleCase {
@@ -404,11 +415,13 @@ TEST_P(SettingToggleClicks, EachClickFlipsTheStoredSettingAndTheObjectShown) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SettingToggleClicks,
-    ::testing::Values(ToggleCase{"SoundFirstRun", "sound button", AudioManager::KEY_AUDIO_SOUND, {}, "On", 1},
-                      ToggleCase{"SoundStoredOff", "sound button", AudioManager::KEY_AUDIO_SOUND, 1, "Off",
-                                 0},
-                      ToggleCase{"LightFirstRun", "light button", LightController::KEY_LIGHT, {}, "On", 1},
-                      ToggleCase{"LightStoredOff", "light button", LightController::KEY_LIGHT, 1, "Off", 0}),
+    ::testing::Values(
+        ToggleCase{"SoundFirstRun", "sound button", AudioManager::KEY_AUDIO_SOUND, {}, "On", 1},
+        ToggleCase{"SoundStoredOff", "sound button", AudioManager::KEY_AUDIO_SOUND, 1, "Off", 0},
+        ToggleCase{"LightFirstRun", "light button", LightController::KEY_LIGHT, {}, "On", 1},
+        ToggleCase{"LightStoredOff", "light button", LightController::KEY_LIGHT, 1, "Off", 0},
+        ToggleCase{"PaletteFirstRun", "palette button", Theme::KEY_PALETTE, {}, "Off", 1},
+        ToggleCase{"PaletteStoredColourBlind", "palette button", Theme::KEY_PALETTE, 1, "On", 0}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SettingToggle, TheSoundToggleMutesAndUnmutesWhatPlays) {
@@ -455,10 +468,13 @@ TEST_F(SettingToggle, TheDisplayFollowsASettingChangedElsewhereWhenRefreshed) {
     Build();
     AudioManager::EnableSound(false);
     LightController::Enable(t.world.Prefs(), false);
+    Theme::ColorBlind(t.world.Prefs(), true);
     sound->Refresh();
     light->Refresh();
+    palette->Refresh();
     EXPECT_EQ(Shown("sound button"), "Off");
     EXPECT_EQ(Shown("light button"), "Off");
+    EXPECT_EQ(Shown("palette button"), "On");
 }
 
 }  // namespace

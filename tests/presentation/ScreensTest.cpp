@@ -19,6 +19,7 @@
 #include "pieces/FXManager.h"
 #include "platform/input/BoxCollider.h"
 #include "platform/render/Camera.h"
+#include "platform/render/FontAtlas.h"
 #include "platform/render/FrameMesh.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
@@ -342,6 +343,7 @@ std::vector<std::pair<std::string, Vector3>> Marks(GameWorld& w) {
         {"score", UIController::ui->scoreText->Object().Position()},
         {"sound", w.session.world.Find("sound button")->Position()},
         {"light", w.session.world.Find("light button")->Position()},
+        {"palette", w.session.world.Find("palette button")->Position()},
         {"board's first square", boardAt + board.GetCellPosition({0, 0})},
         {"board's last square", boardAt + board.GetCellPosition({7, 7})},
     };
@@ -377,6 +379,63 @@ void ExpectAllInView(GameWorld& w) {
     }
 }
 
+// Where a text of the scene lies on the screen, as the frame lays its line out.
+Rect OnScreen(const Camera& camera, const FontAtlas& font, const Text3D& text) {
+    const TextExtent extent = font.Measure(text.text);
+    const float scale = text.fontSize * Text3D::kUnitsPerPoint / font.LineAdvance();
+    const Matrix4x4 m = text.Object().LocalToWorld();
+    const Vector3 across = m.MultiplyVector({extent.width * scale * 0.5f, 0, 0});
+    const Vector3 up = m.MultiplyVector({0, extent.height * scale * 0.5f, 0});
+    const Vector3 low = camera.WorldToScreenPoint(m.Translation() - across - up);
+    const Vector3 high = camera.WorldToScreenPoint(m.Translation() + across + up);
+    return {{low.x, low.y}, {high.x, high.y}};
+}
+
+// Where a box collider's face towards the camera lies on the screen.
+Rect OnScreen(const Camera& camera, const BoxCollider& box) {
+    const Bounds bounds = box.WorldBounds();
+    const Vector3 low = camera.WorldToScreenPoint({bounds.Min().x, bounds.Min().y, bounds.Min().z});
+    const Vector3 high = camera.WorldToScreenPoint({bounds.Max().x, bounds.Max().y, bounds.Min().z});
+    return {{low.x, low.y}, {high.x, high.y}};
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+// The palette toggle sits in the room beside the score and above the board: its push area and its
+// caption stay off the score (six digits of it), the bar's controls, the light toggle and the board's
+// frame.
+void ExpectPaletteToggleClear(GameWorld& w) {
+    const Camera& camera = *Camera::Main(w.session.world);
+    const FontAtlas font = FontAtlas::Load(OCTO_FONT_FILE, 48);
+    const SceneObject& palette = *w.session.world.Find("palette button");
+    const std::vector<std::pair<std::string, Rect>> parts = {
+        {"palette toggle", OnScreen(camera, *palette.GetComponent<BoxCollider>())},
+        {"palette caption", OnScreen(camera, font, *palette.FindChild("caption")->GetComponent<Text3D>())}};
+    Text3D& score = *UIController::ui->scoreText;
+    score.text = "888888";
+    const SceneObject& light = *w.session.world.Find("light button");
+    const BoardController& board = w.Board();
+    const Vector3 boardTop = board.Root->Position() + Vector3{-4.35f, 4.35f, 0};
+    const Vector3 boardTopRight = board.Root->Position() + Vector3{4.35f, 4.35f, 0};
+    const Vector3 low = camera.WorldToScreenPoint(boardTop);
+    const Vector3 high = camera.WorldToScreenPoint(boardTopRight);
+    const std::vector<std::pair<std::string, Rect>> others = {
+        {"score", OnScreen(camera, font, score)},
+        {"restart button",
+         w.session.world.Find("restart button")->GetComponent<RectTransform>()->ScreenRect()},
+        {"policy button", w.session.world.Find("policy button")->GetComponent<RectTransform>()->ScreenRect()},
+        {"light toggle", OnScreen(camera, *light.GetComponent<BoxCollider>())},
+        {"light caption", OnScreen(camera, font, *light.FindChild("caption")->GetComponent<Text3D>())},
+        {"board", {{low.x, 0}, {high.x, low.y}}}};
+    for (const auto& [part, at] : parts) {
+        for (const auto& [other, there] : others) {
+            EXPECT_FALSE(Overlap(at, there)) << part << " over the " << other;
+        }
+    }
+}
+
 class ScreensInView : public ::testing::TestWithParam<ScreenShape> {};
 
 TEST_P(ScreensInView, TheBarsTheBoardAndTheTrayAreAllOnTheScreen) {
@@ -385,6 +444,7 @@ TEST_P(ScreensInView, TheBarsTheBoardAndTheTrayAreAllOnTheScreen) {
     w.StartGame();
     w.Seconds(1);
     ExpectAllInView(w);
+    ExpectPaletteToggleClear(w);
 }
 
 // The corners of what a renderer draws, in the world: a box's eight, a flat shape's four.

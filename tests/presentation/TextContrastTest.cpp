@@ -293,6 +293,8 @@ bool In(UIController::Place place) {
 struct Theme {
     const char* name;
     int lightSetting;
+    // The score toasts take the cube colours of the palette on show.
+    int paletteSetting;
 };
 
 // The least contrast at which a text reads with ease, as WCAG asks of body text.
@@ -307,8 +309,9 @@ std::string WithInt(std::string stored, const std::string& key, int value) {
 
 class TextContrast : public ::testing::TestWithParam<Theme> {
 protected:
-    static std::string WithLight(const std::string& stored) {
-        return WithInt(stored, std::string(LightController::KEY_LIGHT), GetParam().lightSetting);
+    static std::string WithSettings(const std::string& stored) {
+        return WithInt(WithInt(stored, std::string(LightController::KEY_LIGHT), GetParam().lightSetting),
+                       std::string(octo::Theme::KEY_PALETTE), GetParam().paletteSetting);
     }
 };
 
@@ -316,7 +319,7 @@ protected:
 // its thanks, the play screen with sound on and off, and the panel of the game lost.
 TEST_P(TextContrast, EveryScreenOfAGame) {
     GameWorld w{
-        1, WithLight(WithInt(SavedGame(98, test::kCheckerboard, test::kCubeAndDomino), "lose-count-", 6))};
+        1, WithSettings(WithInt(SavedGame(98, test::kCheckerboard, test::kCubeAndDomino), "lose-count-", 6))};
     ContrastLog log(w);
     w.session.Start();
     w.Frames(10);
@@ -375,7 +378,7 @@ const std::vector<Clears> kClears = {
 TEST_P(TextContrast, EveryToast) {
     for (const Clears& c : kClears) {
         SCOPED_TRACE(c.name);
-        GameWorld w{1, WithLight(SavedGame(10, BoardOf(c.board), c.tray))};
+        GameWorld w{1, WithSettings(SavedGame(10, BoardOf(c.board), c.tray))};
         ContrastLog log(w);
         w.StartGame();
         for (const auto& [slot, square] : c.drops) {
@@ -397,7 +400,10 @@ TEST_P(TextContrast, EveryToast) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Themes, TextContrast, ::testing::Values(Theme{"LightOn", 0}, Theme{"LightOff", 1}),
+INSTANTIATE_TEST_SUITE_P(Themes, TextContrast,
+                         ::testing::Values(Theme{"LightOn", 0, 0}, Theme{"LightOff", 1, 0},
+                                           Theme{"LightOnColourBlind", 0, 1},
+                                           Theme{"LightOffColourBlind", 1, 1}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -141,7 +141,9 @@ json ValidDocument() {
     for (std::size_t i = 0; i < Patterns::ColorCount; ++i) {
         colors.push_back("#10203" + std::to_string(i));
     }
-    return json{{"patterns", shapes}, {"colors", colors}};
+    const json marks = {"dot", "ring", "bar", "cross", "triangle", "diamond", "two dots"};
+    return json{
+        {"patterns", shapes}, {"colors", colors}, {"colorBlind", {{"colors", colors}, {"marks", marks}}}};
 }
 
 TEST_F(PatternsFileTest, ReadsShapesInOrderAndColoursWithOrWithoutAlpha) {
@@ -161,6 +163,21 @@ TEST_F(PatternsFileTest, ReadsShapesInOrderAndColoursWithOrWithoutAlpha) {
     ASSERT_EQ(loaded.colors.size(), Patterns::ColorCount);
     EXPECT_EQ(loaded.colors[0], (Color32{0xE5, 0x39, 0x35, 0xFF}));
     EXPECT_EQ(loaded.colors[7], (Color32{0x9E, 0x9E, 0x9E, 0x80}));
+}
+
+TEST_F(PatternsFileTest, ReadsTheColourBlindPaletteAndEachColoursMarkInOrder) {
+    json document = ValidDocument();
+    document["colorBlind"]["colors"][2] = "#0072B2";
+    document["colorBlind"]["marks"] = {"two dots", "cross", "dot", "diamond", "ring", "bar", "triangle"};
+
+    Patterns loaded = Patterns::Load(Write(document.dump()));
+
+    ASSERT_EQ(loaded.colorBlindColors.size(), Patterns::ColorCount);
+    EXPECT_EQ(loaded.colorBlindColors[2], (Color32{0x00, 0x72, 0xB2, 0xFF}));
+    EXPECT_EQ(loaded.marks,
+              (std::vector<SurfaceMark>{SurfaceMark::TwoDots, SurfaceMark::Cross, SurfaceMark::Dot,
+                                        SurfaceMark::Diamond, SurfaceMark::Ring, SurfaceMark::Bar,
+                                        SurfaceMark::Triangle}));
 }
 
 // A straight shape of `length` cubes, lying along x or standing along y.
@@ -307,7 +324,25 @@ INSTANTIATE_TEST_SUITE_P(
             "TooFewColours", Changed([](json& d) { d["colors"].erase(7); }), {"colors: holds 7 colours"}},
         BrokenFileCase{"TooManyColours",
                        Changed([](json& d) { d["colors"].push_back("#FFFFFF"); }),
-                       {"colors: holds 9 colours"}}),
+                       {"colors: holds 9 colours"}},
+        BrokenFileCase{"NoColourBlindPalette",
+                       Changed([](json& d) { d.erase("colorBlind"); }),
+                       {"colorBlind: is missing"}},
+        BrokenFileCase{"TooFewColourBlindColours",
+                       Changed([](json& d) { d["colorBlind"]["colors"].erase(7); }),
+                       {"colorBlind.colors: holds 7 colours"}},
+        BrokenFileCase{"ColourBlindColourNotHex",
+                       Changed([](json& d) { d["colorBlind"]["colors"][4] = "#GG0000"; }),
+                       {"colorBlind.colors[4]: expected a colour"}},
+        BrokenFileCase{"UnknownMark",
+                       Changed([](json& d) { d["colorBlind"]["marks"][3] = "star"; }),
+                       {"colorBlind.marks[3]: expected dot, ring"}},
+        BrokenFileCase{"MarkTwice",
+                       Changed([](json& d) { d["colorBlind"]["marks"][5] = "dot"; }),
+                       {"colorBlind.marks[5]: \"dot\" marks an earlier colour already"}},
+        BrokenFileCase{"TooFewMarks",
+                       Changed([](json& d) { d["colorBlind"]["marks"].erase(6); }),
+                       {"colorBlind.marks: holds 6 marks"}}),
     CaseName());
 
 struct ListLengthCase {

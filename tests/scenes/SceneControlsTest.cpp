@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -9,6 +11,7 @@
 
 #include "audio/AudioManager.h"
 #include "flow/PlayKit.h"
+#include "pieces/Theme.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioTestKit.h"
@@ -75,10 +78,64 @@ std::string LightSeen(GameWorld& w) {
                                                     : ", text between");
 }
 
+// How a cube looks: in which palette's red, and its mark.
+std::string CubeLook(const GameWorld& w, const Cell& cell) {
+    const Material& material = *cell.renderer->GetMaterial();
+    const Color red = material.color;
+    const std::string palette = red == w.content.patterns.colorBlindColors[0].ToColor() ? "colour-blind red"
+                                : red == w.content.patterns.colors[0].ToColor()         ? "standard red"
+                                                                                        : "another colour";
+    return palette + (material.mark == SurfaceMark::None  ? " unmarked"
+                      : material.mark == SurfaceMark::Dot ? " with a dot"
+                                                          : " with another mark");
+}
+
+// The looks of the cubes, each once, in the order first seen.
+void AddLooks(const GameWorld& w, const char* where, const std::vector<Cell*>& cells, std::string& seen) {
+    std::string looks;
+    for (const Cell* cell : cells) {
+        const std::string look = CubeLook(w, *cell);
+        if (cell->renderer->Enabled() && looks.find(look) == std::string::npos) {
+            looks += (looks.empty() ? "" : ", ") + look;
+        }
+    }
+    seen += (seen.empty() ? "" : "; ") + std::string(where) + " " + looks;
+}
+
+// The cubes as the player sees them: the ghost of a red cube held over the bottom row, then every cube
+// on the board (those laid before the last tap too, after this one lands) and those left in the tray.
+std::string CubesSeen(GameWorld& w) {
+    int slot = 0;
+    while (w.Slot(slot).cells.empty()) {
+        ++slot;
+    }
+    const int column = static_cast<int>(test::BoardTextNow(w).find('0'));
+    w.touch.Pick(slot);
+    w.touch.Drag({column, 0});
+    std::string seen;
+    AddLooks(w, "ghost", PreviewBoard::preview->cells, seen);
+    w.touch.Release();
+    w.Seconds(1);
+    std::vector<Cell*> board;
+    for (const auto& cells : w.Board().Cells) {
+        std::copy_if(cells.begin(), cells.end(), std::back_inserter(board),
+                     [](Cell* cell) { return cell != nullptr; });
+    }
+    AddLooks(w, "board", board, seen);
+    std::vector<Cell*> tray;
+    for (int i = 0; i < BlockSpawner::Amount; ++i) {
+        tray.insert(tray.end(), w.Slot(i).cells.begin(), w.Slot(i).cells.end());
+    }
+    AddLooks(w, "tray", tray, seen);
+    return seen;
+}
+
 struct ToggleCase {
     std::string name;
     const char* toggle;
     std::string_view key;
+    // The face a first run shows: the sound and the light start on, the colour-blind palette off.
+    bool onAtFirstRun;
     // What the player notices of the setting.
     std::string (*sense)(GameWorld&);
     std::string whenOn;
@@ -89,22 +146,27 @@ struct ToggleCase {
 
 class SceneToggle : public ::testing::TestWithParam<ToggleCase> {};
 
-// A first run has both settings on; each tap on a toggle flips its setting as the next start reads it,
-// the face it shows, and what the game does with the setting.
+// Each tap on a toggle flips its setting as the next start reads it (1, then 0 again), the face it
+// shows, and what the game does with the setting.
 TEST_P(SceneToggle, EachTapFlipsTheStoredSettingTheFaceAndWhatThePlayerNotices) {
     const ToggleCase& c = GetParam();
     GameWorld w{1, ThreeCubes()};
     w.StartGame();
     test::Mixer(w).SetRecording(true);
     ASSERT_EQ(w.WrittenInt(c.key), std::nullopt);
-    ASSERT_EQ(Shown(w, c.toggle), "On");
+    const char* first = c.onAtFirstRun ? "On" : "Off";
+    const char* flipped = c.onAtFirstRun ? "Off" : "On";
+    ASSERT_EQ(Shown(w, c.toggle), first);
 
     struct Step {
         int written;
         const char* shown;
         const std::string& sensed;
     };
-    for (const Step& step : {Step{1, "Off", c.whenOff}, Step{0, "On", c.whenOn}}) {
+    auto sensed = [&c](const char* face) -> const std::string& {
+        return std::string_view(face) == "On" ? c.whenOn : c.whenOff;
+    };
+    for (const Step& step : {Step{1, flipped, sensed(flipped)}, Step{0, first, sensed(first)}}) {
         SCOPED_TRACE(step.shown);
         ASSERT_TRUE(w.touch.Tap(c.toggle));
         w.Seconds(0.5f);
@@ -114,14 +176,19 @@ TEST_P(SceneToggle, EachTapFlipsTheStoredSettingTheFaceAndWhatThePlayerNotices) 
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SceneToggle,
-                         ::testing::Values(ToggleCase{"Sound", "sound button", AudioManager::KEY_AUDIO_SOUND,
-                                                      HeardOfADrop, "pick place", ""},
-                                           ToggleCase{"Light", "light button", LightController::KEY_LIGHT,
-                                                      LightSeen,
-                                                      "lamp off, lit ground, text for the lit ground",
-                                                      "lamp on, dark ground, text for the dark ground"}),
-                         test::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Table, SceneToggle,
+    ::testing::Values(ToggleCase{"Sound", "sound button", AudioManager::KEY_AUDIO_SOUND, true, HeardOfADrop,
+                                 "pick place", ""},
+                      ToggleCase{"Light", "light button", LightController::KEY_LIGHT, true, LightSeen,
+                                 "lamp off, lit ground, text for the lit ground",
+                                 "lamp on, dark ground, text for the dark ground"},
+                      ToggleCase{"Palette", "palette button", Theme::KEY_PALETTE, false, CubesSeen,
+                                 "ghost colour-blind red with a dot; board colour-blind red "
+                                 "with a dot; tray colour-blind red with a dot",
+                                 "ghost standard red unmarked; board standard red unmarked; "
+                                 "tray standard red unmarked"}),
+    test::CaseName());
 
 // What the player has of the game: the board, the tray, the score, the screens up, the settings and
 // the saved game, and what analytics has heard.

@@ -33,7 +33,7 @@ public:
     const Material* MaterialOf(BlockColor color) const { return theme->GetCellMaterial(color); }
 
     Patterns patterns;
-    std::array<const Material*, 8> materials{};
+    std::array<Material*, 8> materials{};
     Theme* theme = nullptr;
     Pool* pool = nullptr;
     BoardController* board = nullptr;

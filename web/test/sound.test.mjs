@@ -1,5 +1,5 @@
-// Sound in a phone's browser starts only with a touch, and the player's sound and light choices
-// outlive the page.
+// Sound in a phone's browser starts only with a touch, and the player's sound, light and palette
+// choices outlive the page.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 
@@ -62,7 +62,7 @@ describe('sound and light on a phone', () => {
     }
   });
 
-  test('the sound and light toggles, tapped, keep their state across reloads', { timeout }, async () => {
+  test('the sound, light and palette toggles, tapped, keep their state across reloads', { timeout }, async () => {
     const context = await newPhoneContext(suite.browser);
     try {
       await seedStorage(context, { 'octoblock/prefs': savedPrefs() });
@@ -73,6 +73,7 @@ describe('sound and light on a phone', () => {
       const first = await dump(page);
       assert.equal(first.sound, true);
       assert.equal(first.light, true);
+      assert.equal(first.palette, 'standard');
 
       for (const wanted of [false, true]) {
         await waitForInput(page);
@@ -81,6 +82,9 @@ describe('sound and light on a phone', () => {
         await waitForState(page, (state) => state.sound === wanted, { what: `sound ${wanted}`, timeout: 5000 });
         await tapControl(page, finger, 'light button');
         await waitForState(page, (state) => state.light === wanted, { what: `light ${wanted}`, timeout: 5000 });
+        const palette = wanted ? 'standard' : 'colour-blind';
+        await tapControl(page, finger, 'palette button');
+        await waitForState(page, (state) => state.palette === palette, { what: `palette ${palette}`, timeout: 5000 });
 
         await page.reload();
         await waitForGame(page);
@@ -88,6 +92,7 @@ describe('sound and light on a phone', () => {
         const reloaded = await dump(page);
         assert.equal(reloaded.sound, wanted);
         assert.equal(reloaded.light, wanted);
+        assert.equal(reloaded.palette, palette);
       }
       assert.deepEqual(faults, []);
     } finally {

@@ -247,7 +247,7 @@ void FrameMesh::AddSurface(const Renderer& renderer) {
     const Material& material = *renderer.GetMaterial();
     switch (renderer.mesh) {
         case Mesh::Cube:
-            AddCube(m, renderer.size, material.color, material.lit);
+            AddCube(m, renderer.size, material);
             break;
         case Mesh::Quad:
             AddQuad(m, renderer.size, material.color, material.lit);
@@ -287,7 +287,9 @@ void FrameMesh::AddHand(const Matrix4x4& m, Vector3 size, Color color) {
     Rectangle(origin, across, up, atlas_->HandSkin(), ToBytes(color));
 }
 
-void FrameMesh::AddCube(const Matrix4x4& m, Vector3 size, Color color, bool lit) {
+void FrameMesh::AddCube(const Matrix4x4& m, Vector3 size, const Material& material) {
+    const Color color = material.color;
+    const bool lit = material.lit;
     std::array<Vector3, 8> corners;
     for (int i = 0; i < 8; ++i) {
         corners[static_cast<std::size_t>(i)] =
@@ -313,6 +315,14 @@ void FrameMesh::AddCube(const Matrix4x4& m, Vector3 size, Color color, bool lit)
         Begin(shaded[0].a == 255);
         for (const std::size_t k : {0, 1, 2, 0, 2, 3}) {
             Corner(corners[static_cast<std::size_t>(face.corners[k])], solid.u0, solid.v0, shaded[k]);
+        }
+        // The mark goes on the face towards the camera, the one the player sees whole, drawn after the
+        // face so that it lies over it.
+        if (material.mark != SurfaceMark::None && &face == &kFaces.front()) {
+            const Vector3 origin = corners[static_cast<std::size_t>(face.corners[0])];
+            Rectangle(origin, corners[static_cast<std::size_t>(face.corners[1])] - origin,
+                      corners[static_cast<std::size_t>(face.corners[3])] - origin,
+                      atlas_->Mark(material.mark), ToBytes(material.markColor));
         }
     }
 }

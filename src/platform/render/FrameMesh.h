@@ -105,7 +105,7 @@ private:
     bool Covers(Vector3 origin, Vector3 across, Vector3 up) const;
 
     void AddSurface(const Renderer& renderer);
-    void AddCube(const Matrix4x4& m, Vector3 size, Color color, bool lit);
+    void AddCube(const Matrix4x4& m, Vector3 size, const Material& material);
     void AddQuad(const Matrix4x4& m, Vector3 size, Color color, bool lit);
     void AddHand(const Matrix4x4& m, Vector3 size, Color color);
     void AddRoundedQuad(Vector3 origin, Vector3 across, Vector3 up, float radius, Color32 color,

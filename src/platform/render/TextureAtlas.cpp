@@ -1,6 +1,8 @@
 #include "platform/render/TextureAtlas.h"
 
 #include <algorithm>
+#include <array>
+#include <cassert>
 #include <cmath>
 #include <numbers>
 
@@ -97,10 +99,59 @@ std::uint8_t EdgeCoverage(float outside, float texel) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(0.5f - outside / texel, 0.0f, 1.0f) * 255));
 }
 
+// The marks of boxes: bold shapes that keep inside the middle of a face, so that they read at a cube's
+// size and leave its colour all around them.
+bool InDot(float x, float y) {
+    const float dx = x - 0.5f;
+    const float dy = y - 0.5f;
+    return dx * dx + dy * dy <= 0.2f * 0.2f;
+}
+
+bool InRing(float x, float y) {
+    const float dx = x - 0.5f;
+    const float dy = y - 0.5f;
+    const float d2 = dx * dx + dy * dy;
+    return d2 <= 0.3f * 0.3f && d2 >= 0.17f * 0.17f;
+}
+
+bool InBar(float x, float y) {
+    return std::abs(x - 0.5f) <= 0.3f && std::abs(y - 0.5f) <= 0.09f;
+}
+
+bool InCross(float x, float y) {
+    const float dx = std::abs(x - 0.5f);
+    const float dy = std::abs(y - 0.5f);
+    return std::max(dx, dy) <= 0.3f && std::min(dx, dy) <= 0.08f;
+}
+
+// Point up: rows run downwards in the texture.
+bool InTriangle(float x, float y) {
+    constexpr float kTop = 0.2f;
+    constexpr float kBottom = 0.76f;
+    constexpr float kHalfBase = 0.32f;
+    return y >= kTop && y <= kBottom && std::abs(x - 0.5f) <= kHalfBase * (y - kTop) / (kBottom - kTop);
+}
+
+bool InDiamond(float x, float y) {
+    return std::abs(x - 0.5f) + std::abs(y - 0.5f) <= 0.3f;
+}
+
+bool InTwoDots(float x, float y) {
+    constexpr float kRadius = 0.14f;
+    const float dy = y - 0.5f;
+    const float left = x - 0.3f;
+    const float right = x - 0.7f;
+    return std::min(left * left, right * right) + dy * dy <= kRadius * kRadius;
+}
+
+// In the order of SurfaceMark, from Dot.
+constexpr std::array<Inside, TextureAtlas::kMarkCount> kMarks = {InDot,      InRing,    InBar,    InCross,
+                                                                 InTriangle, InDiamond, InTwoDots};
+
 }  // namespace
 
 TextureAtlas::TextureAtlas(FontAtlas font) : font_(std::move(font)) {
-    width_ = std::max({font_.Width(), 4 * kShapeStride, 2 * kHandStride});
+    width_ = std::max({font_.Width(), kShapeSlots * kShapeStride, 2 * kHandStride});
     const int top = font_.Height();
     height_ = top + kShapeStride + kHandStride;
     pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
@@ -159,6 +210,17 @@ void TextureAtlas::PaintShapes(int top) {
     disc_ = Region(kShapeStride + kShapeGap, top, kShapeSize, kShapeSize);
     star_ = Region(2 * kShapeStride + kShapeGap, top, kShapeSize, kShapeSize);
     roundedSquare_ = Region(3 * kShapeStride + kShapeGap, top, kShapeSize, kShapeSize);
+    for (int i = 0; i < kMarkCount; ++i) {
+        const int slot = kFirstMarkSlot + i;
+        paint(slot, kMarks[static_cast<std::size_t>(i)]);
+        marks_[static_cast<std::size_t>(i)] =
+            Region(slot * kShapeStride + kShapeGap, top, kShapeSize, kShapeSize);
+    }
+}
+
+AtlasRegion TextureAtlas::Mark(SurfaceMark mark) const {
+    assert(mark != SurfaceMark::None && "a surface without a mark samples nothing");
+    return marks_[static_cast<std::size_t>(mark) - 1];
 }
 
 void TextureAtlas::PaintHand(int top) {

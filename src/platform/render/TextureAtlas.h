@@ -1,11 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
 
 #include "platform/core/Vector.h"
 #include "platform/render/FontAtlas.h"
+#include "platform/render/Material.h"
 
 namespace octo {
 
@@ -18,8 +20,8 @@ struct AtlasRegion {
 };
 
 // The one texture every frame is drawn with: the font's glyphs above a strip of shape masks (a solid
-// texel for flat surfaces, a disc, a star, a rounded square) and a strip of the pointing hand's two
-// masks, single-channel coverage, so that a whole frame needs no texture switch.
+// texel for flat surfaces, a disc, a star, a rounded square, the marks of boxes) and a strip of the
+// pointing hand's two masks, single-channel coverage, so that a whole frame needs no texture switch.
 class TextureAtlas {
 public:
     // Side of each shape mask, in texels.
@@ -36,6 +38,8 @@ public:
     // Where the index finger's tip lies in the hand's masks, as shares of the side from the left and
     // from the bottom.
     static constexpr Vector2 kHandFingertip{0.4f, 0.93f};
+    // Every SurfaceMark but None.
+    static constexpr int kMarkCount = static_cast<int>(SurfaceMark::TwoDots);
 
     explicit TextureAtlas(FontAtlas font);
 
@@ -54,10 +58,15 @@ public:
     // the fingers, so that the skin drawn over the rim shows the outline and the creases.
     AtlasRegion HandRim() const { return handRim_; }
     AtlasRegion HandSkin() const { return handSkin_; }
+    AtlasRegion Mark(SurfaceMark mark) const;
     // A glyph's texture coordinates from the font's own, moved to where the font sits in this atlas.
     AtlasRegion GlyphRegion(const GlyphQuad& glyph) const;
 
 private:
+    // The solid block, the disc, the star and the rounded square come before the marks.
+    static constexpr int kFirstMarkSlot = 4;
+    static constexpr int kShapeSlots = kFirstMarkSlot + kMarkCount;
+
     AtlasRegion Region(int x, int y, int width, int height) const;
     void PaintShapes(int top);
     void PaintHand(int top);
@@ -72,6 +81,7 @@ private:
     AtlasRegion roundedSquare_;
     AtlasRegion handRim_;
     AtlasRegion handSkin_;
+    std::array<AtlasRegion, kMarkCount> marks_{};
 };
 
 }  // namespace octo

@@ -1,5 +1,9 @@
 #include "platform/render/FrameMesh.h"
 
+#include <array>
+#include <cmath>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -50,11 +54,30 @@ protected:
     }
 
     TestWorld t;
+    TextureAtlas atlas_;
 
 private:
-    TextureAtlas atlas_;
     FrameMesh frame_;
 };
+
+constexpr std::array<SurfaceMark, TextureAtlas::kMarkCount> kEveryMark = {
+    SurfaceMark::Dot,      SurfaceMark::Ring,    SurfaceMark::Bar,    SurfaceMark::Cross,
+    SurfaceMark::Triangle, SurfaceMark::Diamond, SurfaceMark::TwoDots};
+
+// The coverage of a region of the atlas, row by row.
+std::vector<std::uint8_t> Coverage(const TextureAtlas& atlas, const AtlasRegion& region) {
+    const auto left = static_cast<int>(std::lround(region.u0 * static_cast<float>(atlas.Width())));
+    const auto right = static_cast<int>(std::lround(region.u1 * static_cast<float>(atlas.Width())));
+    const auto top = static_cast<int>(std::lround(region.v1 * static_cast<float>(atlas.Height())));
+    const auto bottom = static_cast<int>(std::lround(region.v0 * static_cast<float>(atlas.Height())));
+    std::vector<std::uint8_t> texels;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            texels.push_back(atlas.Pixels()[static_cast<std::size_t>(y * atlas.Width() + x)]);
+        }
+    }
+    return texels;
+}
 
 TEST_F(FrameMeshTest, SolidBoxesAreOpaqueSeeThroughSurfacesBlendAndSwitchedOffOnesAreNotDrawn) {
     Add("solid", Mesh::Cube, {1, 0, 0, 1}, {});
@@ -170,6 +193,69 @@ TEST_F(FrameMeshTest, ARoundedPanelBlendsOnlyItsCornersAndARoundedSquareIsOneQua
     ASSERT_EQ(square.size(), 1u);
     EXPECT_TRUE(square[0].blended);
     EXPECT_EQ(square[0].range.count, 6u);
+}
+
+// A box of a marked material shows its face and then, blended over that face alone, one quad that samples
+// its mark in the mark's colour; a box without a mark draws nothing more.
+TEST_F(FrameMeshTest, AMarkedBoxPrintsItsMarkOverTheFaceTowardsTheCamera) {
+    Renderer& box = Add("box", Mesh::Cube, {1, 0, 0, 1}, {});
+    ASSERT_EQ(Build().Scene().size(), 1u);
+    Material& material = const_cast<Material&>(*box.GetMaterial());
+    material.markColor = {0, 0, 0, 0.6f};
+    for (const SurfaceMark mark : kEveryMark) {
+        SCOPED_TRACE(static_cast<int>(mark));
+        material.mark = mark;
+        const FrameMesh& frame = Build();
+        const auto scene = frame.Scene();
+        ASSERT_EQ(scene.size(), 2u);
+        EXPECT_FALSE(scene[0].blended);
+        ASSERT_TRUE(scene[1].blended);
+        ASSERT_EQ(scene[1].range.count, 6u);
+        const AtlasRegion region = atlas_.Mark(mark);
+        for (std::size_t i = 0; i < 6; ++i) {
+            const DrawVertex& face = frame.Vertices()[scene[0].range.first + i];
+            const DrawVertex& print = frame.Vertices()[scene[1].range.first + i];
+            EXPECT_EQ(print.z, -0.5f) << "on the face towards the camera";
+            EXPECT_EQ(std::abs(print.x), 0.5f);
+            EXPECT_EQ(std::abs(print.y), 0.5f);
+            EXPECT_EQ(face.z, -0.5f);
+            EXPECT_TRUE(print.u == region.u0 || print.u == region.u1);
+            EXPECT_TRUE(print.v == region.v0 || print.v == region.v1);
+            EXPECT_EQ(print.r, 0);
+            EXPECT_EQ(print.a, 153);
+        }
+    }
+    material.mark = SurfaceMark::None;
+    EXPECT_EQ(Build().Scene().size(), 1u);
+}
+
+// Every mark is a shape of its own, inked, and clear of the face's edges, so that neighbouring cubes'
+// marks never run together.
+TEST_F(FrameMeshTest, EveryMarkIsItsOwnShapeInsideTheMiddleOfTheFace) {
+    std::vector<std::vector<std::uint8_t>> masks;
+    for (const SurfaceMark mark : kEveryMark) {
+        SCOPED_TRACE(static_cast<int>(mark));
+        std::vector<std::uint8_t> mask = Coverage(atlas_, atlas_.Mark(mark));
+        ASSERT_EQ(mask.size(), static_cast<std::size_t>(TextureAtlas::kShapeSize * TextureAtlas::kShapeSize));
+        long ink = 0;
+        for (int y = 0; y < TextureAtlas::kShapeSize; ++y) {
+            for (int x = 0; x < TextureAtlas::kShapeSize; ++x) {
+                const std::uint8_t texel = mask[static_cast<std::size_t>(y * TextureAtlas::kShapeSize + x)];
+                ink += texel;
+                const int margin = TextureAtlas::kShapeSize / 8;
+                if (x < margin || y < margin || x >= TextureAtlas::kShapeSize - margin ||
+                    y >= TextureAtlas::kShapeSize - margin) {
+                    EXPECT_EQ(texel, 0) << "at " << x << ", " << y;
+                }
+            }
+        }
+        // At least a tenth of the face is inked, so that the mark reads at a cube's size.
+        EXPECT_GT(ink, 255L * TextureAtlas::kShapeSize * TextureAtlas::kShapeSize / 10);
+        for (const auto& other : masks) {
+            EXPECT_NE(mask, other);
+        }
+        masks.push_back(std::move(mask));
+    }
 }
 
 TEST_F(FrameMeshTest, TheInterfaceIsDrawnInItsSortOrderOverTheScene) {
