@@ -32,6 +32,10 @@ void TouchInput::Release() {
     session_->world.Service<Input>().Release();
 }
 
+void TouchInput::Cancel() {
+    session_->world.Service<Input>().Cancel();
+}
+
 Vector2 TouchInput::ScreenOf(Vector3 worldPoint) const {
     const Vector3 screen = Camera::Main(session_->world)->WorldToScreenPoint(worldPoint);
     return {screen.x, screen.y};
