@@ -62,8 +62,7 @@ int RunReplay(const octo::Options& options, octo::GameContent& content, octo::Re
             std::cerr << "octoblock: " << error << "; checking the replay headless\n";
         }
     }
-    const std::uint64_t seed = replay.seed;
-    octo::Session session(content, octo::ReplayPlayer::FreshStore(), seed, std::nullopt, options.ads);
+    octo::Session session(content, octo::ReplayPlayer::FreshStore(), replay.seed, std::nullopt, options.ads);
     std::unique_ptr<octo::DesktopBackend> desktop;
     if (window) {
         if (auto output = octo::OpenAlOutput::Open()) {
@@ -82,7 +81,8 @@ int RunReplay(const octo::Options& options, octo::GameContent& content, octo::Re
         }
     }
     const std::string file = options.replay->string();
-    std::cout << "replay " << file << ": score " << player.Score() << '\n';
+    // Said before the window stays open, for whoever reads the output meanwhile.
+    std::cout << "replay " << file << ": score " << player.Score() << '\n' << std::flush;
     if (!player.Difference().empty()) {
         std::cerr << "octoblock: replay " << file << " differs: " << player.Difference() << '\n';
     }
