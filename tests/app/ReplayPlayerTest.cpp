@@ -13,6 +13,7 @@
 #include "pieces/BoardController.h"
 #include "platform/core/Log.h"
 #include "platform/core/RegularFile.h"
+#include "platform/input/Input.h"
 #include "support/GameWorld.h"
 #include "support/ScratchFolder.h"
 #include "support/SpecialFile.h"
@@ -164,6 +165,29 @@ INSTANTIATE_TEST_SUITE_P(Beginnings, AReplayedGame,
                                                    },
                                                    true}),
                          [](const testing::TestParamInfo<Beginning>& param) { return param.param.name; });
+
+// The system takes a held piece's touch away (a call comes in): the piece goes back, and the game goes
+// on with it in the tray.
+TEST(AReplayedGame, TakesAwayAHeldPieceWhereTheRecordedOneWasTakenAway) {
+    LogCapture quiet;
+    Recorded recorded;
+    {
+        test::GameWorld w(kSeed);
+        w.StartGame();
+        const std::optional<Turn> first = BestTurn(w);
+        ASSERT_TRUE(first);
+        w.touch.Pick(first->slot);
+        w.touch.Drag(first->square);
+        w.session.world.Service<Input>().Cancel();
+        w.Frames(1);
+        recorded = PlayHovering(w, 30);
+    }
+    ASSERT_GT(recorded.clearingTurns, 0);
+    ASSERT_EQ(recorded.replay.steps.at(2).kind, Kind::Cancel);
+    const Played played = PlayBack(recorded.replay);
+    EXPECT_EQ(played.status, ReplayPlayer::Status::Matched) << played.difference;
+    EXPECT_EQ(played.score, recorded.replay.score);
+}
 
 const Recorded& HoveredGame() {
     static const Recorded recorded = [] {
