@@ -10,7 +10,7 @@ namespace {
 
 constexpr const char* kUsage =
     "options: --headless, --seed N, --data-dir DIR, --script FILE|-, --autoplay, --games N, --report-heap, "
-    "--ads MODE, --size WxH, --fullscreen, --screenshot FILE, --frames N";
+    "--ads MODE, --size WxH, --fullscreen, --screenshot FILE, --frames N, --replay FILE";
 
 template <class T>
 bool ReadNumber(std::string_view text, T& value) {
@@ -26,8 +26,8 @@ bool ReadSize(std::string_view text, int& width, int& height) {
 }
 
 bool TakesValue(std::string_view flag) {
-    for (const char* known :
-         {"--seed", "--games", "--data-dir", "--script", "--ads", "--size", "--screenshot", "--frames"}) {
+    for (const char* known : {"--seed", "--games", "--data-dir", "--script", "--ads", "--size",
+                              "--screenshot", "--frames", "--replay"}) {
         if (flag == known) {
             return true;
         }
@@ -76,6 +76,8 @@ bool ReadValue(std::string_view flag, std::string_view text, Options& options, s
         options.dataDirectory = value;
     } else if (flag == "--screenshot") {
         options.screenshot = value;
+    } else if (flag == "--replay") {
+        options.replay = value;
     } else {
         options.script = value;
     }
@@ -136,7 +138,13 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
         error = "--screenshot needs the window: leave out --headless";
         return std::nullopt;
     }
-    if (!options.dataDirectory && !options.autoplay) {
+    if (options.replay && (options.script || options.autoplay || options.seed || options.dataDirectory)) {
+        error =
+            "--replay plays the recorded game alone, from its own seed and in memory: it takes no --script, "
+            "--autoplay, --seed or --data-dir";
+        return std::nullopt;
+    }
+    if (!options.dataDirectory && !options.autoplay && !options.replay) {
         options.dataDirectory = DefaultDataDirectory();
     }
     return options;

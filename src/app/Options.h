@@ -19,6 +19,8 @@ struct Options {
     // "-" reads the script from standard input.
     std::optional<std::string> script;
     bool autoplay = false;
+    // A recorded game to play back and check; it brings its own seed and touches no data directory.
+    std::optional<std::filesystem::path> replay;
     // How the local ad network answers; the settings' own mode when not given.
     std::optional<AdNetworkMode> ads;
     int games = 1;

@@ -1,6 +1,7 @@
 #include "app/Session.h"
 
 #include "ads/SettingsContent.h"
+#include "flow/ReplayShelf.h"
 #include "platform/ads/LocalAdNetwork.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/analytics/AnalyticsLog.h"
@@ -23,6 +24,7 @@ Session::Session(GameContent& content, std::unique_ptr<PrefsStore> prefs, std::u
     if (dataDirectory) {
         world.Service<Analytics>().SetLog(
             std::make_unique<FileAnalyticsLog>(*dataDirectory / FileAnalyticsLog::kFileName));
+        world.Service<ReplayShelf>().SetFolder(*dataDirectory / "replays");
     }
     RegisterScenes(world, content);
     world.Service<NativeAudio>().SetWaitEachFrame(true);

@@ -16,7 +16,8 @@ namespace octo {
 // content. The content outlives the world.
 class Session {
 public:
-    // With a data directory the analytics events go to its analytics.jsonl; adsMode picks how the
+    // With a data directory the analytics events go to its analytics.jsonl and the finished games to its
+    // replays folder; adsMode picks how the
     // local ad network answers ("house", "none", "fail"; the settings' own when empty).
     Session(GameContent& content, std::unique_ptr<PrefsStore> prefs, std::uint64_t seed,
             const std::optional<std::filesystem::path>& dataDirectory = std::nullopt,

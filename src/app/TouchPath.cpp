@@ -21,6 +21,10 @@ void TouchInput::Release() {
     session_->world.Service<Input>().Release();
 }
 
+void TouchInput::Cancel() {
+    session_->world.Service<Input>().Cancel();
+}
+
 PointerTarget TouchInput::Targets() const {
     return PointerTarget(session_->world);
 }

@@ -20,6 +20,8 @@ public:
     void Press(Vector2 pixel);
     void Move(Vector2 pixel);
     void Release();
+    // The system takes the touch away, as when the game loses focus.
+    void Cancel();
     // Presses on the centre of a tray slot's pick area; false when there is no such slot.
     bool Pick(int slot);
     // One move that brings the held piece's first cube over the centre of the board square, taking

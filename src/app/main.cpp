@@ -6,6 +6,7 @@
 
 #include "app/Autoplay.h"
 #include "app/Options.h"
+#include "app/ReplayPlayer.h"
 #include "app/ScriptRunner.h"
 #include "app/Session.h"
 #include "platform/audio/AudioMixer.h"
@@ -16,6 +17,7 @@
 #include "platform/core/RegularFile.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/system/AddressOpener.h"
+#include "rules/Replay.h"
 #include "scenes/GameContent.h"
 
 namespace {
@@ -46,6 +48,49 @@ bool OpenScript(const std::string& path, std::istringstream& text, std::string& 
     }
     text.str(std::move(read.content));
     return true;
+}
+
+// Plays the game back from a fresh install in memory, headless as fast as it goes or in the window at
+// the recorded pace, where it then stays on the game's end until closed. Says the score, and exits with
+// 1 when the game drew or scored otherwise than recorded.
+int RunReplay(const octo::Options& options, octo::GameContent& content, octo::Replay replay) {
+    std::unique_ptr<octo::DesktopWindow> window;
+    if (!options.headless) {
+        std::string error;
+        window = octo::DesktopWindow::Open({options.width, options.height, options.fullscreen}, error);
+        if (!window) {
+            std::cerr << "octoblock: " << error << "; checking the replay headless\n";
+        }
+    }
+    octo::Session session(content, octo::ReplayPlayer::FreshStore(), replay.seed, std::nullopt, options.ads);
+    std::unique_ptr<octo::DesktopBackend> desktop;
+    if (window) {
+        if (auto output = octo::OpenAlOutput::Open()) {
+            session.world.Service<octo::AudioMixer>().SetOutput(std::move(output));
+        }
+        desktop = std::make_unique<octo::DesktopBackend>(session.world, *window, OCTO_FONT_FILE);
+        session.frames = desktop.get();
+    }
+    session.Start();
+    octo::ReplayPlayer player(session, std::move(replay));
+    while (player.StepFrame() == octo::ReplayPlayer::Status::Playing) {
+        if (desktop) {
+            desktop->WatchFrame();
+        } else {
+            session.frames->RunFrames(1);
+        }
+    }
+    const std::string file = options.replay->string();
+    // Said before the window stays open, for whoever reads the output meanwhile.
+    std::cout << "replay " << file << ": score " << player.Score() << '\n' << std::flush;
+    if (!player.Difference().empty()) {
+        std::cerr << "octoblock: replay " << file << " differs: " << player.Difference() << '\n';
+    }
+    if (desktop) {
+        desktop->RunUntilClosed();
+    }
+    session.world.Quit();
+    return player.Difference().empty() ? 0 : 1;
 }
 
 int RunScript(octo::Session& session, std::istream& script) {
@@ -126,9 +171,17 @@ int main(int argc, char** argv) {
         std::cerr << "octoblock: " << error << '\n';
         return 2;
     }
+    std::optional<octo::Replay> replay;
+    if (options->replay && !(replay = octo::ReplayPlayer::Read(*options->replay, error))) {
+        std::cerr << "octoblock: " << error << '\n';
+        return 2;
+    }
     std::istream* script = !options->script ? nullptr : *options->script == "-" ? &std::cin : &scriptFile;
     try {
         octo::GameContent content = octo::GameContent::Load(OCTO_ASSETS_DIR, OCTO_STREAMING_ASSETS_DIR);
+        if (replay) {
+            return RunReplay(*options, content, std::move(*replay));
+        }
         return options->headless ? RunHeadless(*options, content, script)
                                  : RunWindowed(*options, content, script);
     } catch (const octo::ContentError& broken) {

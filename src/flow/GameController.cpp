@@ -8,6 +8,7 @@
 #include "audio/Sounds.h"
 #include "flow/InputModule.h"
 #include "flow/Player.h"
+#include "flow/ReplayShelf.h"
 #include "flow/TutorialManager.h"
 #include "pieces/Block.h"
 #include "pieces/BlockSpawner.h"
@@ -113,6 +114,9 @@ void GameController::StartDrawBlock() {
         GetWorld().Tweens().DelayedCall(&spawner->Object(), 0.3f,
                                         [] { AudioManager::PlayOneShot(Sounds::kDraw); });
     }
+    if (!resumed) {
+        BeginRecordedGame();
+    }
     const bool trayEmpty = std::all_of(spawner->blockParents.begin(), spawner->blockParents.end(),
                                        [](const Block* block) { return block->cells.empty(); });
     if (trayEmpty) {
@@ -136,12 +140,17 @@ void GameController::Restart() {
     PrefsStore& prefs = GetWorld().Prefs();
     // The points and checks still to come belong to the game that ends here.
     GetWorld().Tweens().CancelAll(Object());
+    KeepRecordedGame();
+    BeginRecordedGame();
     Player::LoseCount(prefs, Player::LoseCount(prefs) + 1);
     restartCount -= 1;
     loseOrRestart += 1;
     Score = 0;
     Combo() = 1;
     Model().score = 0;
+    // The new game draws from the opening shapes, as one begun from the panel does: otherwise its trays
+    // would depend on how long the game before it ran, and its replay could not show them.
+    spawner->patternSize = 6;
     ClearSavedGame();
     SetScore(0, false, kWhite, false);
     InputModule::SetInputReceiver(nullptr);
@@ -167,6 +176,7 @@ void GameController::GameOver() {
         selectedBlock->LetGo();
     }
     isLose = true;
+    KeepRecordedGame();
     // A new best is kept at once: the panel that shows it may come only after an ad, or never.
     highScoreBefore = Player::HighScore(prefs);
     if (Model().score > highScoreBefore) {
@@ -180,6 +190,29 @@ void GameController::GameOver() {
     AudioManager::PlayOneShot(Sounds::kLose);
     GetWorld().Tweens().DelayedCall(&Object(), 0.4f, [] { BoardController::board->AnimateGameOver(); });
     fullAdDue.Invoke();
+}
+
+// The run's first game draws from the run's seed, so that `--seed N` plays the game a replay of seed N
+// shows; each later one from a seed of its own, so that a game replays without the games before it.
+void GameController::BeginRecordedGame() {
+    Random& random = GetWorld().GetRandom();
+    const std::uint64_t seed = gamesBegun_++ == 0 ? random.SeedInUse() : random.NextSeed();
+    random.Seed(seed);
+    recorder.Arm(seed);
+}
+
+void GameController::KeepRecordedGame() {
+    const std::optional<Replay> game = recorder.Finish(Model().score);
+    if (!game) {
+        return;
+    }
+    if (const std::string problem = GetWorld().Service<ReplayShelf>().Keep(*game); !problem.empty()) {
+        Log::Error("the game's replay was not kept: " + problem);
+    }
+}
+
+void GameController::RecordDraw(const Replay::Draw& draw) {
+    recorder.Draw(draw, GetWorld().Now());
 }
 
 void GameController::OnApplicationQuit() {
@@ -281,6 +314,10 @@ void GameController::OnMouse(Vector3 /*position*/, Vector2 delta, float /*dttime
     if (!moved) {
         return;
     }
+    const Vector2Int first = selectedBlock->cells[0]->coordinate;
+    const Vector2Int size = BoardController::board->BoardSize();
+    const bool firstOnBoard = first.x >= 0 && first.y >= 0 && first.x < size.x && first.y < size.y;
+    recorder.Square(firstOnBoard ? std::optional(first) : std::nullopt, GetWorld().Now());
     cacheMatchResult.insert(cacheMatchResult.end(), core->matchResults.begin(), core->matchResults.end());
     if (selectedBlock->isMatchCheck || !selectedBlock->isOnboard()) {
         CancelUpdateMatchColor();
@@ -309,6 +346,9 @@ const std::vector<Vector2Int>& GameController::HeldSquares() {
     return heldSquares_;
 }
 void GameController::OnMouseUp(Vector3 /*position*/, MouseState /*mousestate*/) {
+    if (selectedBlock != nullptr) {
+        recorder.Release(GetWorld().Now());
+    }
     cacheMatchResult.insert(cacheMatchResult.end(), core->matchResults.begin(), core->matchResults.end());
     ReleaseHighlights();
     selectedBlock = nullptr;
@@ -318,11 +358,17 @@ void GameController::OnMouseUp(Vector3 /*position*/, MouseState /*mousestate*/) 
 void GameController::BackPress() {}
 
 void GameController::SetSelected(Block* block) {
+    const std::vector<Block*>& slots = spawner->blockParents;
+    recorder.Pick(static_cast<int>(std::find(slots.begin(), slots.end(), block) - slots.begin()),
+                  GetWorld().Now());
     selectedBlock = block;
     PreviewBoard::preview->SetPreview(*block);
 }
 
 void GameController::ReleaseSelection() {
+    if (selectedBlock != nullptr) {
+        recorder.Cancel(GetWorld().Now());
+    }
     cacheMatchResult.insert(cacheMatchResult.end(), core->matchResults.begin(), core->matchResults.end());
     core->matchResults.clear();
     CancelUpdateMatchColor();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "flow/GameRecorder.h"
 #include "flow/IInput.h"
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
@@ -41,6 +42,8 @@ public:
     // The best before the last game over stored a new one, for the panel to count up from.
     int highScoreBefore = 0;
     std::vector<MatchResult> cacheMatchResult;
+    // The game under way, when it is one a replay can show: begun here, not resumed nor the tutorial's.
+    GameRecorder recorder;
 
     // What the screens and the ads are told, as the scene binds it.
     EventList<> gameStarting;
@@ -92,6 +95,8 @@ public:
     void BackPress() override;
 
     void SetSelected(Block* block);
+    // A piece of the tray's random draw.
+    void RecordDraw(const Replay::Draw& draw);
     // Ends a hold without a drop: the selection, the preview and the line tint.
     void ReleaseSelection();
     void SetBlockToBoardDone(int cellcount, BlockColor color);
@@ -101,6 +106,10 @@ public:
     bool IsSettled() const;
 
 private:
+    // Gives the game that begins a seed of its own and records it.
+    void BeginRecordedGame();
+    // Keeps the recorded game that ends here with its score.
+    void KeepRecordedGame();
     // Saves on leaving: a game with points is one to resume.
     void SaveInterruptedGame();
     // The game has ended: nothing is left to resume.
@@ -114,6 +123,7 @@ private:
     const std::vector<Vector2Int>& HeldSquares();
 
     std::vector<Vector2Int> heldSquares_;
+    int gamesBegun_ = 0;
     bool starting_ = false;
     bool restarting_ = false;
     // A drop whose turn is not stored yet.

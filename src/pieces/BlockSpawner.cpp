@@ -69,15 +69,20 @@ bool BlockSpawner::DrawNewBlockAndCheck() {
 
 void BlockSpawner::DrawPatternBlock() {
     Random& random = GetWorld().GetRandom();
-    std::vector<const BlockPattern*> drawn;
+    std::vector<BlockPattern> pieces;
     for (int i = 0; i < Amount; ++i) {
-        const int index = random.Range(0, static_cast<int>(patternSize));
-        const int color = random.Range(1, 8);
-        BlockPattern& entry = patterns->patterns[static_cast<std::size_t>(index)];
-        entry.RandomFlip(random);
-        entry.RandomRotation(random);
-        entry.color = static_cast<BlockColor>(color);
-        drawn.push_back(&entry);
+        Replay::Draw draw;
+        draw.pattern = random.Range(0, static_cast<int>(patternSize));
+        draw.color = random.Range(1, 8);
+        BlockPattern& piece = pieces.emplace_back(patterns->patterns[static_cast<std::size_t>(draw.pattern)]);
+        draw.flip = piece.RandomFlip(random);
+        draw.rotation = piece.RandomRotation(random);
+        piece.color = static_cast<BlockColor>(draw.color);
+        drew.Invoke(draw);
+    }
+    std::vector<const BlockPattern*> drawn;
+    for (const BlockPattern& piece : pieces) {
+        drawn.push_back(&piece);
     }
     const auto count = static_cast<float>(patterns->patterns.size());
     constexpr auto kOpening = static_cast<float>(Patterns::OpeningPatternCount);

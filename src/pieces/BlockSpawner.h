@@ -8,6 +8,7 @@
 #include "platform/ui/EventList.h"
 #include "rules/BlockColor.h"
 #include "rules/BlockPattern.h"
+#include "rules/Replay.h"
 
 namespace octo {
 
@@ -22,7 +23,10 @@ public:
     static constexpr int Amount = 3;
     static constexpr float maxCellSize = 0.5f;
 
-    // The shapes drawn from. A draw flips and turns the entries themselves, as the tray always has.
+    static_assert(Amount == Replay::kSlots);
+
+    // The shapes drawn from. A draw flips and turns a copy of its entry, so that what is drawn
+    // depends on the generator alone and not on the games drawn before: a seed replays a game.
     Patterns* patterns = nullptr;
     // The tray area; only its extent is read.
     BoxCollider* boxSize = nullptr;
@@ -38,6 +42,8 @@ public:
     EventList<Block&> picked;
     EventList<int, BlockColor> dropped;
     EventList<> letGo;
+    // Each piece of a random draw, in slot order, as a replay records it.
+    EventList<const Replay::Draw&> drew;
 
     void OnEnable() override;
 

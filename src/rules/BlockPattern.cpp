@@ -131,8 +131,9 @@ void BlockPattern::RandomFlipAndRotation(Random& random) {
     RandomRotation(random);
 }
 
-void BlockPattern::RandomFlip(Random& random) {
-    switch (random.Range(0, 3)) {
+int BlockPattern::RandomFlip(Random& random) {
+    const int drawn = random.Range(0, 3);
+    switch (drawn) {
         case 1:
             HorizontalFlip();
             break;
@@ -142,10 +143,12 @@ void BlockPattern::RandomFlip(Random& random) {
         default:
             break;
     }
+    return drawn;
 }
 
-void BlockPattern::RandomRotation(Random& random) {
-    switch (random.Range(0, 4)) {
+int BlockPattern::RandomRotation(Random& random) {
+    const int drawn = random.Range(0, 4);
+    switch (drawn) {
         case 1:
             Rotate90();
             break;
@@ -158,6 +161,7 @@ void BlockPattern::RandomRotation(Random& random) {
         default:
             break;
     }
+    return drawn;
 }
 
 void BlockPattern::HorizontalFlip() {

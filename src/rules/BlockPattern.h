@@ -23,10 +23,12 @@ struct BlockPattern {
 
     // What the tray does to a shape before each draw: one random flip, then one random quarter turn.
     void RandomFlipAndRotation(Random& random);
-    // One draw each: no change, HorizontalFlip or VerticalFlip, each one time in three.
-    void RandomFlip(Random& random);
-    // One draw each: no change, Rotate90, Rotate180 or Rotate270, each one time in four.
-    void RandomRotation(Random& random);
+    // One draw each: no change, HorizontalFlip or VerticalFlip, each one time in three. Returns the
+    // number drawn (0, 1 or 2), as a replay records it.
+    int RandomFlip(Random& random);
+    // One draw each: no change, Rotate90, Rotate180 or Rotate270, each one time in four. Returns the
+    // number drawn (0 to 3).
+    int RandomRotation(Random& random);
 
     // The fixed transforms keep a tight bounding box tight. The quarter turns swap the size.
     void HorizontalFlip();

@@ -499,6 +499,7 @@ void BindGame(MainScene& s) {
     s.spawner->dropped.AddSceneListener(
         [&game](int cellcount, BlockColor color) { game.SetBlockToBoardDone(cellcount, color); });
     s.spawner->letGo.AddSceneListener([&game] { game.ReleaseSelection(); });
+    s.spawner->drew.AddSceneListener([&game](const Replay::Draw& draw) { game.RecordDraw(draw); });
     board.areaCheck = [&game](Vector2Int square) { return game.TutAreaCheck(square); };
     // The points rise over the board's empty squares in the piece's colour, lightened where that colour,
     // chosen for the cubes, would not read there.

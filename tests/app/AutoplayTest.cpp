@@ -110,6 +110,8 @@ struct StuckCase {
     std::string name;
     // Brings the session to a game the bot cannot play.
     std::function<void(test::GameWorld&)> start;
+    // A seed whose first trays bring the stuck case about: the bot plays round some trays.
+    std::uint64_t seed = 1;
 
     friend void PrintTo(const StuckCase& c, std::ostream* out) { *out << c.name; }
 };
@@ -119,7 +121,7 @@ class StuckGame : public ::testing::TestWithParam<StuckCase> {};
 // A game in which the bot drops nothing is given up after a minute of the game's clock: the bot says so
 // and stops, rather than picking at the tray or waiting for ever.
 TEST_P(StuckGame, IsGivenUpWithAMessage) {
-    test::GameWorld w;
+    test::GameWorld w(GetParam().seed);
     GetParam().start(w);
     std::ostringstream out;
     std::ostringstream err;
@@ -156,7 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
         StuckCase{"TrayNarrowerThanItsPickAreas", StartWith([](SceneContent& scene) {
                       scene.traySize.x = 3;
                       scene.blockSpace = 0;
-                  })},
+                  }),
+                  2},
         // Past the loader, which refuses it: the camera stands behind the board and the tray.
         StuckCase{"CameraBehindTheTray", StartWith([](SceneContent& scene) { scene.cameraPosition.z = 10; })},
         // Nothing fits and nothing ends the game: the board filled behind the game's back, so that no

@@ -42,6 +42,14 @@ TEST(Options, TheBotKeepsNothingUnlessToldWhere) {
     EXPECT_FALSE(player->seed);
 }
 
+TEST(Options, AReplayPlaysInMemory) {
+    std::string error;
+    const auto options = Parse({"--headless", "--replay", "game-3.replay"}, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->replay, std::filesystem::path("game-3.replay"));
+    EXPECT_FALSE(options->dataDirectory);
+}
+
 class OptionsRefused : public ::testing::TestWithParam<std::vector<std::string>> {};
 
 TEST_P(OptionsRefused, WithAMessageNamingTheProblem) {
@@ -58,6 +66,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, OptionsRefused,
                                            std::vector<std::string>{"--headless", "--games", "3"},
                                            std::vector<std::string>{"--headless", "--report-heap"},
                                            std::vector<std::string>{"--headless", "--data-dir", ""},
+                                           std::vector<std::string>{"--replay"},
+                                           std::vector<std::string>{"--replay", "g", "--seed", "4"},
+                                           std::vector<std::string>{"--replay", "g", "--autoplay"},
+                                           std::vector<std::string>{"--replay", "g", "--script", "-"},
+                                           std::vector<std::string>{"--replay", "g", "--data-dir", "d"},
                                            std::vector<std::string>{"--fly"}));
 
 }  // namespace

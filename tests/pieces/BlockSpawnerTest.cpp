@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "flow/PlayKit.h"
+#include "flow/Player.h"
 #include "pieces/Block.h"
 #include "pieces/Cell.h"
 #include "platform/core/Log.h"
@@ -24,20 +25,18 @@ using test::BoardOf;
 using test::GameWorld;
 using test::TrayOf;
 
-// The list index a drawn piece came from: right after a draw, the piece is a copy of its entry.
-int DrawnIndex(const GameWorld& w, const Block& piece) {
-    const auto& list = w.content.patterns.patterns;
-    const auto found = std::find(list.begin(), list.end(), piece.pattern);
-    return found == list.end() ? -1 : static_cast<int>(found - list.begin());
-}
-
-// Empties the tray and draws three new pieces, as after a placed tray; the list index of each.
+// Empties the tray and draws three new pieces, as after a placed tray; the list index of each, as the
+// draw tells it.
 std::array<int, BlockSpawner::Amount> DrawnIndexes(GameWorld& w) {
+    std::vector<Replay::Draw> draws;
+    w.Tray().drew.AddListener([&draws](const Replay::Draw& draw) { draws.push_back(draw); });
     w.Tray().ResetSelectArea();
     w.Tray().DrawPatternBlock();
+    w.Tray().drew.RemoveAllListeners();
     std::array<int, BlockSpawner::Amount> indexes{};
-    for (int slot = 0; slot < BlockSpawner::Amount; ++slot) {
-        indexes[static_cast<std::size_t>(slot)] = DrawnIndex(w, w.Slot(slot));
+    EXPECT_EQ(draws.size(), indexes.size());
+    for (std::size_t slot = 0; slot < std::min(draws.size(), indexes.size()); ++slot) {
+        indexes[slot] = draws[slot].pattern;
     }
     return indexes;
 }
@@ -168,6 +167,69 @@ INSTANTIATE_TEST_SUITE_P(BlockSpawner, ADrawAtARate,
                                          DrawRate{"ARateBetweenWholeNumbers", 9.5f, 9},
                                          DrawRate{"TheWidestRate", 12, 12}),
                          [](const testing::TestParamInfo<DrawRate>& param) { return param.param.name; });
+
+// ---------------------------------------------------------------------------------------------
+// What a draw tells is what it drew, and it depends on the generator alone.
+
+// The entry as a draw's numbers turn it, in the order the tray applies them.
+BlockPattern AsDrawn(BlockPattern entry, const Replay::Draw& draw) {
+    constexpr std::array<void (BlockPattern::*)(), 3> kFlips{nullptr, &BlockPattern::HorizontalFlip,
+                                                             &BlockPattern::VerticalFlip};
+    constexpr std::array<void (BlockPattern::*)(), 4> kTurns{
+        nullptr, &BlockPattern::Rotate90, &BlockPattern::Rotate180, &BlockPattern::Rotate270};
+    if (const auto flip = kFlips.at(static_cast<std::size_t>(draw.flip))) {
+        (entry.*flip)();
+    }
+    if (const auto turn = kTurns.at(static_cast<std::size_t>(draw.rotation))) {
+        (entry.*turn)();
+    }
+    entry.color = static_cast<BlockColor>(draw.color);
+    return entry;
+}
+
+TEST(BlockSpawner, EachPieceIsItsEntryFlippedTurnedAndColouredAsItsDrawSaysAndTheListKeepsItsShapes) {
+    LogCapture quiet;
+    GameWorld w;
+    w.StartGame();
+    const std::vector<BlockPattern> list = w.content.patterns.patterns;
+    std::vector<Replay::Draw> draws;
+    w.Tray().drew.AddListener([&draws](const Replay::Draw& draw) { draws.push_back(draw); });
+    for (int tray = 0; tray < 20; ++tray) {
+        draws.clear();
+        w.Tray().ResetSelectArea();
+        w.Tray().DrawPatternBlock();
+        ASSERT_EQ(draws.size(), static_cast<std::size_t>(BlockSpawner::Amount));
+        for (int slot = 0; slot < BlockSpawner::Amount; ++slot) {
+            const Replay::Draw& draw = draws[static_cast<std::size_t>(slot)];
+            EXPECT_EQ(w.Slot(slot).pattern, AsDrawn(list[static_cast<std::size_t>(draw.pattern)], draw))
+                << "tray " << tray << ", slot " << slot;
+        }
+    }
+    EXPECT_EQ(w.content.patterns.patterns, list);
+}
+
+// A replay names its seed only: the trays drawn before it, in this run or in any other, change nothing.
+TEST(BlockSpawner, ASeedDrawsTheSameTraysWhateverWasDrawnBefore) {
+    LogCapture quiet;
+    // One world at a time: the game's controller and board are the latest world's.
+    auto trays = [](int before) {
+        GameWorld w;
+        w.StartGame();
+        for (int tray = 0; tray < before; ++tray) {
+            DrawnIndexes(w);
+        }
+        w.session.world.GetRandom().Seed(77);
+        w.Tray().patternSize = 6;
+        std::vector<std::string> drawn;
+        for (int tray = 0; tray < 10; ++tray) {
+            DrawnIndexes(w);
+            drawn.push_back(Player::TrayText(w.Tray().blockParents));
+        }
+        return drawn;
+    };
+    const std::vector<std::string> afterOthers = trays(25);
+    EXPECT_EQ(afterOthers, trays(0));
+}
 
 // ---------------------------------------------------------------------------------------------
 // One cell size for the whole tray.

@@ -183,7 +183,7 @@ TEST(BlockPatternTransformTest, EveryTransformKeepsTheSizeTheTightBoundingBox) {
 // What each value of the generator's draw must do, in draw order.
 struct RandomTransformCase {
     const char* name;
-    void (BlockPattern::*apply)(Random&);
+    int (BlockPattern::*apply)(Random&);
     std::vector<std::optional<Transform>> outcomes;
 
     friend void PrintTo(const RandomTransformCase& c, std::ostream* out) { *out << c.name; }
@@ -192,7 +192,7 @@ struct RandomTransformCase {
 class RandomTransformTest : public testing::TestWithParam<RandomTransformCase> {};
 
 // A generator twin with the same seed tells which value the pattern drew; afterwards both must be at the
-// same point of their sequence, so exactly one number was drawn.
+// same point of their sequence, so exactly one number was drawn, and that number is the one returned.
 TEST_P(RandomTransformTest, DrawsOneNumberAndAppliesItsTransformUniformly) {
     const RandomTransformCase& param = GetParam();
     const int outcomeCount = static_cast<int>(param.outcomes.size());
@@ -202,8 +202,9 @@ TEST_P(RandomTransformTest, DrawsOneNumberAndAppliesItsTransformUniformly) {
         Random random(static_cast<std::uint64_t>(seed));
         Random twin(static_cast<std::uint64_t>(seed));
         BlockPattern pattern = kCornerOf3;
-        (pattern.*param.apply)(random);
+        const int returned = (pattern.*param.apply)(random);
         int drawn = twin.Range(0, outcomeCount);
+        ASSERT_EQ(returned, drawn) << "seed " << seed;
         const std::optional<Transform>& outcome = param.outcomes[drawn];
         ASSERT_EQ(pattern, outcome ? Applied(kCornerOf3, {*outcome}) : kCornerOf3) << "seed " << seed;
         ASSERT_EQ(random.Range(0, 1 << 30), twin.Range(0, 1 << 30)) << "seed " << seed;

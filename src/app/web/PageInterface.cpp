@@ -8,6 +8,7 @@
 #include "app/StateDump.h"
 #include "app/TouchPath.h"
 #include "app/web/WebGame.h"
+#include "flow/GameController.h"
 #include "platform/backends/web/PageAudio.h"
 #include "platform/input/Input.h"
 #include "platform/system/HeapInUse.h"
@@ -58,6 +59,7 @@ EM_JS(void, octo_install_page_interface, (), {
         audioState: () => text(_octo_audio_state()),
         heap: () => ({totalBytes: HEAP8.length, usedBytes: _octo_heap_used()}),
         botOutput: () => text(_octo_bot_output()),
+        replayResult: () => json(_octo_replay_result()),
         get firstFrameMs() { const ms = _octo_first_frame_ms(); return ms < 0 ? null : ms; },
     };
 });
@@ -114,6 +116,23 @@ EMSCRIPTEN_KEEPALIVE double octo_heap_used() {
 
 EMSCRIPTEN_KEEPALIVE const char* octo_bot_output() {
     return octo::Answer(page->botText.str());
+}
+
+// Null while a replay handed to the page plays, or when none was; then its score, the draws the game
+// made, and what differed from the recorded game (empty when nothing did).
+EMSCRIPTEN_KEEPALIVE const char* octo_replay_result() {
+    if (!page->replay || page->replay->Current() == octo::ReplayPlayer::Status::Playing) {
+        return octo::Answer("null");
+    }
+    nlohmann::json draws = nlohmann::json::array();
+    for (const octo::Replay::Draw& draw : octo::GameController::controller->recorder.Game().draws) {
+        draws.push_back(octo::Replay::Describe(draw));
+    }
+    return octo::Answer(nlohmann::json{{"score", page->replay->Score()},
+                                       {"recordedScore", page->replay->Recorded().score},
+                                       {"draws", draws},
+                                       {"difference", page->replay->Difference()}}
+                            .dump());
 }
 
 EMSCRIPTEN_KEEPALIVE double octo_first_frame_ms() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/Autoplay.h"
+#include "app/ReplayPlayer.h"
 #include "app/Session.h"
 #include "platform/backends/web/WebBackend.h"
 #include "scenes/GameContent.h"
@@ -22,6 +23,8 @@ struct WebGame {
     std::optional<Autoplay> bot;
     std::ostringstream botText;
     std::size_t botPrinted = 0;
+    // The recorded game the page plays back instead, when it was handed one.
+    std::optional<ReplayPlayer> replay;
 };
 
 // Makes window.octoblock, through which tests and benchmarks read and drive the page.

@@ -22,6 +22,7 @@
 #include "platform/core/Content.h"
 #include "platform/system/AddressOpener.h"
 #include "platform/system/LocalClock.h"
+#include "rules/Replay.h"
 
 namespace octo {
 namespace {
@@ -29,6 +30,12 @@ namespace {
 // clang-format off
 EM_JS(char*, octo_page_query, (), {
     return allocateUTF8(window.location.search.substring(1));
+});
+
+// A replay's text that whoever opened the page put in window.octoblockReplay before it started.
+EM_JS(char*, octo_page_replay, (), {
+    const text = window.octoblockReplay;
+    return typeof text === 'string' ? allocateUTF8(text) : 0;
 });
 
 // A message in place of the game, for what the player cannot mend by playing.
@@ -89,12 +96,16 @@ void StepBot(WebGame& game) {
     }
 }
 
-void Start(WebGame& game, const Options& options) {
+// A page handed a replay plays that game back from its own seed on a fresh install in memory, leaving
+// the player's stored progress alone, as `--replay` does.
+void Start(WebGame& game, const Options& options, std::optional<Replay> replay) {
     MakeSounds();
     game.content = GameContent::Load(OCTO_ASSETS_DIR, OCTO_STREAMING_ASSETS_DIR);
     game.session = std::make_unique<Session>(
-        game.content, std::make_unique<PrefsStore>(std::make_unique<LocalStoragePrefs>()),
-        options.SeedOrClock(), std::nullopt, options.ads);
+        game.content,
+        replay ? ReplayPlayer::FreshStore()
+               : std::make_unique<PrefsStore>(std::make_unique<LocalStoragePrefs>()),
+        replay ? replay->seed : options.SeedOrClock(), std::nullopt, options.ads);
     World& world = game.session->world;
     world.Service<Analytics>().SetLog(std::make_unique<PageAnalyticsLog>());
     // Sounds load in the page's own time; the frames never wait for them.
@@ -114,7 +125,14 @@ void Start(WebGame& game, const Options& options) {
     }
     InstallPageInterface(game);
     game.session->Start();
-    if (options.autoplay) {
+    if (replay) {
+        game.replay.emplace(*game.session, std::move(*replay));
+        game.backend->SetBeforeStep([&game] {
+            if (game.replay->StepFrame() != ReplayPlayer::Status::Playing) {
+                game.backend->SetBeforeStep(nullptr);
+            }
+        });
+    } else if (options.autoplay) {
         game.bot.emplace(*game.session, game.botText, std::cerr);
         game.bot->Begin(options.games);
         game.backend->SetBeforeStep([&game] { StepBot(game); });
@@ -132,10 +150,18 @@ int main() {
         std::fprintf(stderr, "octoblock: the page's address: %s; playing with the defaults\n", error.c_str());
         options.emplace();
     }
+    std::optional<octo::Replay> replay;
+    if (const std::string text = octo::TakePageText(octo::octo_page_replay()); !text.empty()) {
+        replay = octo::Replay::Parse(text, error);
+        if (!replay) {
+            octo::octo_show_problem(("the replay handed to the page, " + error).c_str());
+            return 2;
+        }
+    }
     // The page runs the game after main has returned, so the game outlives it.
     auto* game = new octo::WebGame();
     try {
-        octo::Start(*game, *options);
+        octo::Start(*game, *options, std::move(replay));
     } catch (const octo::ContentError& broken) {
         octo::octo_show_problem((std::string("the installation is broken: ") + broken.what()).c_str());
         return 3;

@@ -46,4 +46,9 @@ int Random::Range(int minInclusive, int maxExclusive) {
     return static_cast<int>(static_cast<std::int64_t>(minInclusive) + Below(span));
 }
 
+std::uint64_t Random::NextSeed() {
+    const std::uint64_t high = Next();
+    return (high << 32U) | Next();
+}
+
 }  // namespace octo

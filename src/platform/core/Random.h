@@ -15,6 +15,8 @@ public:
 
     // Uniform integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
     int Range(int minInclusive, int maxExclusive);
+    // A seed for a generator of its own, drawn from this one.
+    std::uint64_t NextSeed();
 
 private:
     std::uint32_t Next();

@@ -1,7 +1,6 @@
 #include "platform/prefs/FilePrefsStorage.h"
 
 #include <chrono>
-#include <cstdio>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -10,24 +9,6 @@
 #include "platform/prefs/DamagedCopies.h"
 
 namespace octo {
-namespace {
-
-std::string Describe(std::string_view what, const std::filesystem::path& path, const std::error_code& error) {
-    return std::string(what) + " " + path.string() + ": " + error.message();
-}
-
-// Flushing and syncing before the rename is what makes the rename safe: otherwise the disk may hold the new
-// name before it holds the new bytes, and a power cut would leave an empty prefs.json.
-std::error_code WriteSynced(const PrefsFileOperations& files, std::FILE* file, std::string_view text) {
-    std::error_code error = files.write(file, text);
-    if (!error) {
-        error = files.sync(file);
-    }
-    const std::error_code closed = files.close(file);
-    return error ? error : closed;
-}
-
-}  // namespace
 
 FilePrefsStorage::FilePrefsStorage(const std::filesystem::path& dataDirectory, PrefsFileOperations files)
     : files_(std::move(files)),
@@ -51,31 +32,7 @@ std::string FilePrefsStorage::Write(std::string_view text) {
 }
 
 std::string FilePrefsStorage::WriteReplacing(const std::filesystem::path& target, std::string_view text) {
-    std::error_code error;
-    std::filesystem::create_directories(directory_, error);
-    if (error) {
-        return Describe("could not create the directory", directory_, error);
-    }
-    // Whatever a crash left under the temporary name goes first: opened for writing, a pipe there would
-    // hold the game until something read it.
-    files_.remove(temp_);
-    std::FILE* file = files_.open(temp_, error);
-    if (file == nullptr) {
-        return Describe("could not open", temp_, error);
-    }
-    std::string problem;
-    if (error = WriteSynced(files_, file, text); error) {
-        problem = Describe("could not write", temp_, error);
-    } else if (error = files_.rename(temp_, target); error) {
-        problem = Describe("could not rename the new file over", target, error);
-    }
-    if (!problem.empty()) {
-        files_.remove(temp_);
-    } else {
-        // Without it a power cut soon after the save could bring back the old text.
-        files_.syncFolder(directory_);
-    }
-    return problem;
+    return ReplaceFile(files_, temp_, target, text);
 }
 
 std::string FilePrefsStorage::KeepAside(std::string_view damaged) {
@@ -89,7 +46,7 @@ std::string FilePrefsStorage::KeepAside(std::string_view damaged) {
         }
     }
     if (error) {
-        return Describe("could not list", directory_, error);
+        return "could not list " + directory_.string() + ": " + error.message();
     }
     std::string name = DamagedCopies::NewName(base, std::chrono::system_clock::now(), copies);
     std::string problem = WriteReplacing(directory_ / name, damaged);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 namespace octo {
 namespace {
@@ -51,6 +52,21 @@ void Remove(const fs::path& path) {
     fs::remove(path, ignored);
 }
 
+std::string Describe(std::string_view what, const fs::path& path, const std::error_code& error) {
+    return std::string(what) + " " + path.string() + ": " + error.message();
+}
+
+// Flushing and syncing before the rename is what makes the rename safe: otherwise the disk may hold the new
+// name before it holds the new bytes, and a power cut would leave an empty file.
+std::error_code WriteSynced(const PrefsFileOperations& files, std::FILE* file, std::string_view text) {
+    std::error_code error = files.write(file, text);
+    if (!error) {
+        error = files.sync(file);
+    }
+    const std::error_code closed = files.close(file);
+    return error ? error : closed;
+}
+
 }  // namespace
 
 PrefsFileOperations::PrefsFileOperations()
@@ -61,5 +77,35 @@ PrefsFileOperations::PrefsFileOperations()
       rename(Rename),
       syncFolder(SyncFolder),
       remove(Remove) {}
+
+std::string ReplaceFile(const PrefsFileOperations& files, const fs::path& temp, const fs::path& target,
+                        std::string_view text) {
+    const fs::path folder = target.parent_path();
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) {
+        return Describe("could not create the directory", folder, error);
+    }
+    // Whatever a crash left under the temporary name goes first: opened for writing, a pipe there would
+    // hold the game until something read it.
+    files.remove(temp);
+    std::FILE* file = files.open(temp, error);
+    if (file == nullptr) {
+        return Describe("could not open", temp, error);
+    }
+    std::string problem;
+    if (error = WriteSynced(files, file, text); error) {
+        problem = Describe("could not write", temp, error);
+    } else if (error = files.rename(temp, target); error) {
+        problem = Describe("could not rename the new file over", target, error);
+    }
+    if (!problem.empty()) {
+        files.remove(temp);
+    } else {
+        // Without it a power cut soon after the save could bring back the old text.
+        files.syncFolder(folder);
+    }
+    return problem;
+}
 
 }  // namespace octo

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -28,5 +29,11 @@ struct PrefsFileOperations {
     // Best effort: a file left behind costs some disk space, and the next save removes it first.
     std::function<void(const std::filesystem::path& path)> remove;
 };
+
+// Writes `text` under `temp` beside the target, flushes it to the disk, then renames it over `target`
+// and syncs the folder, creating the folder first: a rename within one folder is atomic, so a crash
+// leaves the old file or the new one, never a mix. Empty when it worked, else what went wrong.
+std::string ReplaceFile(const PrefsFileOperations& files, const std::filesystem::path& temp,
+                        const std::filesystem::path& target, std::string_view text);
 
 }  // namespace octo

@@ -15,6 +15,18 @@ constexpr Ticks kLongestStep = 6 * kTicksPerFrame;
 // Without a display refresh to wait for, frames are paced to about 60 a second.
 constexpr Uint32 kUnsyncedFrameMs = 16;
 
+// A window that waits for the screen's refresh keeps the pace itself; otherwise the frame sleeps out the
+// rest of its sixtieth of a second.
+void WaitOutFrame(const DesktopWindow& window, Uint64 started) {
+    if (window.Synchronised()) {
+        return;
+    }
+    const Uint64 spentMs = (SDL_GetPerformanceCounter() - started) * 1000 / SDL_GetPerformanceFrequency();
+    if (spentMs < kUnsyncedFrameMs) {
+        SDL_Delay(kUnsyncedFrameMs - static_cast<Uint32>(spentMs));
+    }
+}
+
 }  // namespace
 
 DesktopBackend::DesktopBackend(World& world, DesktopWindow& window, std::filesystem::path fontFile)
@@ -40,13 +52,14 @@ void DesktopBackend::RunUntilClosed() {
         carried = scaled % frequency;
         const Ticks delta = std::min(static_cast<Ticks>(scaled / frequency), kLongestStep);
         PlayFrame(delta);
-        if (!window_->Synchronised()) {
-            const Uint64 spentMs = (SDL_GetPerformanceCounter() - started) * 1000 / frequency;
-            if (spentMs < kUnsyncedFrameMs) {
-                SDL_Delay(kUnsyncedFrameMs - static_cast<Uint32>(spentMs));
-            }
-        }
+        WaitOutFrame(*window_, started);
     }
+}
+
+void DesktopBackend::WatchFrame() {
+    const Uint64 started = SDL_GetPerformanceCounter();
+    Frame(kTicksPerFrame, false);
+    WaitOutFrame(*window_, started);
 }
 
 void DesktopBackend::PlayFrame(Ticks delta) {

@@ -26,6 +26,9 @@ public:
     // One frame of play: what the player did to the window since the last one reaches the world, which
     // then steps by delta and is drawn. Once the window has closed nothing more is stepped.
     void PlayFrame(Ticks delta);
+    // One fixed frame, drawn and held on the screen for its sixtieth of a second of the wall clock, as
+    // a recorded game is watched at its own pace; the window takes no input meanwhile.
+    void WatchFrame();
     // The frame on the screen now, as a PNG file; false, with the reason, when it cannot be written.
     bool Screenshot(const std::filesystem::path& file, std::string& error);
 

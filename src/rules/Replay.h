@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Vector.h"
+
+namespace octo {
+
+// One game as a player can keep and anyone can check: the seed its tray was drawn from, every piece
+// drawn, what the player did with the held pieces (frame by frame, since the combo follows the held
+// piece's path over the board and not only its drops) and the score it ended with. Kept as text:
+//
+//   octoblock replay 1
+//   seed 42
+//   draw PATTERN COLOUR FLIP ROTATION     one line a piece, in the order drawn
+//   pick SLOT FRAME                       a tray piece taken up
+//   square X Y FRAME                      the held piece's first cube moves onto a board square
+//   off FRAME                             ... or off the board
+//   release FRAME                         the finger lifts: a drop where the piece fits
+//   cancel FRAME                          the piece goes back without a drop (the game lost focus)
+//   score N
+//
+// Frames count the game's own frames from the one that drew its first tray.
+struct Replay {
+    static constexpr std::string_view kMagic = "octoblock replay";
+    static constexpr int kVersion = 1;
+    static constexpr int kSlots = 3;
+    // No shape list is longer: a larger index is a damaged file, not a shape.
+    static constexpr int kMostPatterns = 1000;
+
+    struct Draw {
+        int pattern = 0;
+        int color = 1;
+        int flip = 0;
+        int rotation = 0;
+        bool operator==(const Draw&) const = default;
+    };
+
+    struct Step {
+        enum class Kind { Pick, Square, Off, Release, Cancel };
+        Kind kind = Kind::Pick;
+        std::int64_t frame = 0;
+        int slot = 0;         // pick
+        Vector2Int square{};  // square
+        bool operator==(const Step&) const = default;
+    };
+
+    std::uint64_t seed = 0;
+    std::vector<Draw> draws;
+    std::vector<Step> steps;
+    int score = 0;
+
+    bool operator==(const Replay&) const = default;
+
+    std::string Write() const;
+    // Nothing when the text is not a whole replay of this version; then `error` names the line and
+    // what is wrong with it.
+    static std::optional<Replay> Parse(std::string_view text, std::string& error);
+    // "draw 3: PATTERN COLOUR FLIP ROTATION", as a message names a draw.
+    static std::string Describe(const Draw& draw);
+};
+
+}  // namespace octo

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Records real games with the bot, plays each back with --replay, and checks that a changed file is
+# found out and a damaged one refused.
+set -u
+game="$1"
+# A game checked into the repository, which the browser test plays too.
+kept="$2"
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+# The bot's first game is the tutorial's, which is not recorded; the two after it are.
+out=$("$game" --headless --autoplay --games 3 --seed 11 --data-dir "$data") || fail "autoplay exited with $?"
+replays=("$data"/replays/game-*.replay)
+[ "${#replays[@]}" -eq 2 ] || fail "expected two replays: ${replays[*]}"
+for n in 1 2; do
+    file="$data/replays/game-$n.replay"
+    recorded=$(sed -n 's/^score //p' "$file")
+    played=$(echo "$out" | sed -n "s/^game $((n + 1)): score \([0-9]*\),.*/\1/p")
+    [ "$recorded" = "$played" ] || fail "game $((n + 1)) scored $played, its replay says $recorded"
+    back=$("$game" --headless --replay "$file" 2>/dev/null) || fail "--replay $file exited with $?"
+    echo "$back" | grep -qx "replay $file: score $recorded" || fail "the replay of $file printed: $back"
+done
+
+# The checked-in game plays back natively to its score, as it does in the browser.
+back=$("$game" --headless --replay "$kept" 2>/dev/null) || fail "--replay $kept exited with $?"
+echo "$back" | grep -qx "replay $kept: score $(sed -n 's/^score //p' "$kept")" || fail "the replay of $kept printed: $back"
+
+# A changed score, a move onto another square and a changed draw are each found out.
+file="$data/replays/game-1.replay"
+score=$(sed -n 's/^score //p' "$file")
+sed "s/^score .*/score $((score + 2))/" "$file" > "$data/score.replay"
+awk '/^square / && !done { $2 = ($2 + 4) % 8; done = 1 } { print }' "$file" > "$data/moved.replay"
+awk '/^draw / && !done { $3 = $3 % 7 + 1; done = 1 } { print }' "$file" > "$data/draw.replay"
+for changed in score moved draw; do
+    cmp -s "$file" "$data/$changed.replay" && fail "the $changed change left the file as it was"
+    err=$("$game" --headless --replay "$data/$changed.replay" 2>&1 >/dev/null)
+    code=$?
+    [ "$code" -eq 1 ] || fail "the $changed replay exited with $code: $err"
+    echo "$err" | grep -qF "replay $data/$changed.replay differs: " || fail "no word of the difference: $err"
+done
+"$game" --headless --replay "$data/draw.replay" 2>&1 | grep -q "draw 1 differs" || fail "the changed draw is not named"
+
+# A damaged, foreign or unreadable file is refused by name with 2, before the game starts.
+printf 'octoblock replay 1\nseed 4\npick 5 10\n' > "$data/slot.replay"
+printf '{"ints":{}}\n' > "$data/foreign.replay"
+for bad in "$data/slot.replay:line 3" "$data/foreign.replay:line 1" "$data:not a regular file" \
+    "$data/none.replay:cannot be opened"; do
+    file="${bad%%:*}"
+    says="${bad#*:}"
+    err=$(timeout 60 "$game" --headless --replay "$file" 2>&1 >/dev/null)
+    code=$?
+    [ "$code" -eq 2 ] || fail "--replay $file exited with $code: $err"
+    echo "$err" | grep -qF -- "--replay $file" || fail "the error names no file: $err"
+    echo "$err" | grep -qF -- "$says" || fail "the error does not say \"$says\": $err"
+done
+echo "replay checks passed"

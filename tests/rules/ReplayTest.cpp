@@ -1,0 +1,110 @@
+#include "rules/Replay.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace octo {
+namespace {
+
+using Kind = Replay::Step::Kind;
+
+// Every kind of line, a seed beyond 32 bits and a frame beyond them too.
+Replay EveryLine() {
+    Replay replay;
+    replay.seed = 18'446'744'073'709'551'615ULL;
+    replay.draws = {{0, 1, 0, 0}, {11, 7, 2, 3}, {5, 4, 1, 2}};
+    replay.steps = {{Kind::Pick, 19, 2, {}},
+                    {Kind::Off, 20, 0, {}},
+                    {Kind::Square, 21, 0, {7, 0}},
+                    {Kind::Square, 21, 0, {0, 7}},
+                    {Kind::Release, 22, 0, {}},
+                    {Kind::Pick, 40, 0, {}},
+                    {Kind::Cancel, 5'000'000'000, 0, {}}};
+    replay.score = 999'999'999;
+    return replay;
+}
+
+TEST(Replay, ReadsBackWhatItWrote) {
+    const Replay replay = EveryLine();
+    const std::string text = replay.Write();
+    EXPECT_EQ(text.substr(0, text.find('\n')), "octoblock replay 1");
+    std::string error;
+    const std::optional<Replay> read = Replay::Parse(text, error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ(*read, replay);
+}
+
+TEST(Replay, ReadsLinesEndedTheWindowsWay) {
+    std::string text;
+    for (const char c : EveryLine().Write()) {
+        text += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    std::string error;
+    const std::optional<Replay> read = Replay::Parse(text, error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ(*read, EveryLine());
+}
+
+struct Damaged {
+    const char* name;
+    std::string text;
+    // The message begins with the line; then what it says must be in it.
+    std::string line;
+    std::string says;
+
+    friend void PrintTo(const Damaged& c, std::ostream* out) { *out << c.name; }
+};
+
+class ADamagedReplay : public testing::TestWithParam<Damaged> {};
+
+TEST_P(ADamagedReplay, IsRefusedNamingItsLine) {
+    std::string error;
+    EXPECT_FALSE(Replay::Parse(GetParam().text, error));
+    EXPECT_EQ(error.substr(0, GetParam().line.size() + 1), GetParam().line + ":") << error;
+    EXPECT_NE(error.find(GetParam().says), std::string::npos) << error;
+}
+
+const std::string kHead = "octoblock replay 1\nseed 5\ndraw 1 2 0 3\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ADamagedReplay,
+    testing::Values(
+        Damaged{"Empty", "", "line 1", "before its score"},
+        Damaged{"ForeignText", "{\"ints\":{}}\n", "line 1", "not an octoblock replay"},
+        Damaged{"WrongMagic", "octoblock replays 1\nseed 5\nscore 0\n", "line 1", "not an octoblock replay"},
+        Damaged{"LaterVersion", "octoblock replay 2\nseed 5\nscore 0\n", "line 1", "version 2"},
+        Damaged{"VersionNoNumber", "octoblock replay one\nseed 5\nscore 0\n", "line 1", "version one"},
+        Damaged{"NoSeed", "octoblock replay 1\ndraw 1 2 0 3\nscore 0\n", "line 2", "seed N"},
+        Damaged{"NegativeSeed", "octoblock replay 1\nseed -5\nscore 0\n", "line 2", "seed N"},
+        Damaged{"SeedBeyond64Bits", "octoblock replay 1\nseed 18446744073709551616\nscore 0\n", "line 2",
+                "seed N"},
+        Damaged{"ColourOutOfRange", kHead + "draw 1 8 0 3\nscore 0\n", "line 4", "a colour 1 to 7"},
+        Damaged{"FlipOutOfRange", kHead + "draw 1 2 3 0\nscore 0\n", "line 4", "a flip 0 to 2"},
+        Damaged{"ShapeBeyondAnyList", kHead + "draw 1000 2 0 0\nscore 0\n", "line 4", "below 1000"},
+        Damaged{"DrawShort", kHead + "draw 1 2 0\nscore 0\n", "line 4", "draw PATTERN"},
+        Damaged{"NumberWithTail", kHead + "pick 1x 4\nrelease 5\nscore 0\n", "line 4", "pick SLOT"},
+        Damaged{"SlotOutOfRange", kHead + "pick 3 4\nrelease 5\nscore 0\n", "line 4", "slot 0 to 2"},
+        Damaged{"SquareOffTheBoard", kHead + "pick 0 4\nsquare 8 0 5\nrelease 6\nscore 0\n", "line 5",
+                "8 by 8 board"},
+        Damaged{"SquareNegative", kHead + "pick 0 4\nsquare 0 -1 5\nrelease 6\nscore 0\n", "line 5",
+                "8 by 8 board"},
+        Damaged{"FramesGoingBack", kHead + "pick 0 40\nsquare 1 1 39\nrelease 41\nscore 0\n", "line 5",
+                "comes before"},
+        Damaged{"FrameNegative", kHead + "pick 0 -1\nrelease 1\nscore 0\n", "line 4", "whole number"},
+        Damaged{"SquareWithoutAPick", kHead + "square 1 1 4\nscore 0\n", "line 4", "without a held piece"},
+        Damaged{"ReleaseWithoutAPick", kHead + "release 4\nscore 0\n", "line 4", "without a held piece"},
+        Damaged{"TwoPicks", kHead + "pick 0 4\npick 1 5\nrelease 6\nscore 0\n", "line 5", "while a piece"},
+        Damaged{"UnknownLine", kHead + "jump 4\nscore 0\n", "line 4", "unknown line \"jump\""},
+        Damaged{"BlankLineInside", kHead + "\nscore 0\n", "line 4", "blank line"},
+        Damaged{"TruncatedInAMove", kHead + "pick 0 4\nsquare 1 1 5\n", "line 6", "before its score"},
+        Damaged{"TruncatedInALine", kHead + "pick 0 4\nsquare 1", "line 5", "square X Y FRAME"},
+        Damaged{"ScoreWhileHeld", kHead + "pick 0 4\nscore 0\n", "line 5", "still held"},
+        Damaged{"ScoreBeyondTheHighest", kHead + "score 1000000000\n", "line 4", "score N"},
+        Damaged{"MoreAfterTheScore", kHead + "score 4\npick 0 5\n", "line 5", "more after the score"},
+        Damaged{"NulInALine", kHead + std::string("pick 0 4\0", 9) + "\nrelease 5\nscore 0\n", "line 4",
+                "whole number"}),
+    [](const testing::TestParamInfo<Damaged>& param) { return param.param.name; });
+
+}  // namespace
+}  // namespace octo
