@@ -54,6 +54,9 @@ ReplayPlayer::Status ReplayPlayer::StepFrame() {
     const GameController* game = GameController::controller;
     switch (phase_) {
         case Phase::WaitForStart:
+            if (GameController::controller != nullptr) {
+                GameController::controller->openingRate = replay_.rate;
+            }
             if (game != nullptr && game->recorder.Recording()) {
                 // The frame just run drew the first tray: it is the game's frame 0.
                 next_ = 1;

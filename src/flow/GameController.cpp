@@ -148,9 +148,6 @@ void GameController::Restart() {
     Score = 0;
     Combo() = 1;
     Model().score = 0;
-    // The new game draws from the opening shapes, as one begun from the panel does: otherwise its trays
-    // would depend on how long the game before it ran, and its replay could not show them.
-    spawner->patternSize = 6;
     ClearSavedGame();
     SetScore(0, false, kWhite, false);
     InputModule::SetInputReceiver(nullptr);
@@ -193,12 +190,17 @@ void GameController::GameOver() {
 }
 
 // The run's first game draws from the run's seed, so that `--seed N` plays the game a replay of seed N
-// shows; each later one from a seed of its own, so that a game replays without the games before it.
+// shows; each later one from a seed of its own, so that a game replays without the games before it. A
+// restart draws on from the range of shapes the game before it reached, so the replay keeps that too.
 void GameController::BeginRecordedGame() {
     Random& random = GetWorld().GetRandom();
-    const std::uint64_t seed = gamesBegun_++ == 0 ? random.SeedInUse() : random.NextSeed();
+    const bool first = gamesBegun_++ == 0;
+    const std::uint64_t seed = first ? random.SeedInUse() : random.NextSeed();
     random.Seed(seed);
-    recorder.Arm(seed);
+    if (first && openingRate) {
+        spawner->patternSize = *openingRate;
+    }
+    recorder.Arm(seed, spawner->patternSize);
 }
 
 void GameController::KeepRecordedGame() {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "flow/GameRecorder.h"
@@ -44,6 +45,9 @@ public:
     std::vector<MatchResult> cacheMatchResult;
     // The game under way, when it is one a replay can show: begun here, not resumed nor the tutorial's.
     GameRecorder recorder;
+    // The tray's range of shapes the run's first game draws from, when it replays a game begun by a
+    // restart; otherwise that game draws from the opening shapes, as every game begun from the panel.
+    std::optional<float> openingRate;
 
     // What the screens and the ads are told, as the scene binds it.
     EventList<> gameStarting;

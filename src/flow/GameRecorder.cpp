@@ -11,9 +11,10 @@ std::int64_t WholeFrames(Ticks time) {
 
 }  // namespace
 
-void GameRecorder::Arm(std::uint64_t seed) {
+void GameRecorder::Arm(std::uint64_t seed, float rate) {
     game_ = Replay{};
     game_.seed = seed;
+    game_.rate = rate;
     armed_ = true;
     started_ = false;
     holding_ = false;

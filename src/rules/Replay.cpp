@@ -1,12 +1,17 @@
 #include "rules/Replay.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <sstream>
 
+#include "platform/core/Content.h"
 #include "rules/BlockColor.h"
 #include "rules/BoardModel.h"
+#include "rules/Patterns.h"
 #include "rules/Score.h"
 
 namespace octo {
@@ -46,13 +51,14 @@ public:
 private:
     std::string Header(const std::vector<std::string_view>& words);
     std::string Seed(const std::vector<std::string_view>& words);
+    std::string Rate(const std::vector<std::string_view>& words);
     std::string Draw(const std::vector<std::string_view>& words);
     std::string Step(const std::vector<std::string_view>& words);
     std::string Score(const std::vector<std::string_view>& words);
     // Empty when the step's frame is a number that does not go back.
     std::string Frame(std::string_view text, std::int64_t& frame) const;
 
-    enum class Part { Header, Seed, Body, Done };
+    enum class Part { Header, Seed, Rate, Body, Done };
 
     Replay* replay_;
     Part part_ = Part::Header;
@@ -69,6 +75,8 @@ std::string Reader::Line(std::string_view line) {
             return Header(words);
         case Part::Seed:
             return Seed(words);
+        case Part::Rate:
+            return Rate(words);
         case Part::Body:
             if (words.empty()) {
                 return "a blank line in the middle of the game";
@@ -106,6 +114,22 @@ std::string Reader::Seed(const std::vector<std::string_view>& words) {
         !Read(words[1], replay_->seed, std::uint64_t{0}, UINT64_MAX)) {
         return "expected \"seed N\" with a whole number";
     }
+    part_ = Part::Rate;
+    return {};
+}
+
+// strtof rather than from_chars: the browser's library reads no floats with the latter.
+std::string Reader::Rate(const std::vector<std::string_view>& words) {
+    constexpr auto kWidest = static_cast<float>(Patterns::WidestPatternCount);
+    const std::string text = words.size() == 2 ? std::string(words[1]) : std::string();
+    char* end = nullptr;
+    const float rate = std::strtof(text.c_str(), &end);
+    const bool digits = !text.empty() && std::isdigit(static_cast<unsigned char>(text[0])) != 0;
+    if (words.size() != 2 || words[0] != "rate" || !digits || end != text.c_str() + text.size() ||
+        !std::isfinite(rate) || rate < 1 || rate > kWidest) {
+        return "expected \"rate R\" with a number from 1 to " + NumberText(kWidest);
+    }
+    replay_->rate = rate;
     part_ = Part::Body;
     return {};
 }
@@ -195,7 +219,7 @@ std::string Replay::Describe(const Draw& draw) {
 
 std::string Replay::Write() const {
     std::ostringstream text;
-    text << kMagic << ' ' << kVersion << "\nseed " << seed << '\n';
+    text << kMagic << ' ' << kVersion << "\nseed " << seed << "\nrate " << NumberText(rate) << '\n';
     for (const Draw& draw : draws) {
         text << "draw " << Describe(draw) << '\n';
     }

@@ -16,6 +16,7 @@ namespace octo {
 //
 //   octoblock replay 1
 //   seed 42
+//   rate 6                                the tray's drawable range of shapes at its first draw
 //   draw PATTERN COLOUR FLIP ROTATION     one line a piece, in the order drawn
 //   pick SLOT FRAME                       a tray piece taken up
 //   square X Y FRAME                      the held piece's first cube moves onto a board square
@@ -50,6 +51,8 @@ struct Replay {
     };
 
     std::uint64_t seed = 0;
+    // A game begun by a restart draws on from the range the game before it had reached.
+    float rate = 6;
     std::vector<Draw> draws;
     std::vector<Step> steps;
     int score = 0;

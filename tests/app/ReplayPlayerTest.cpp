@@ -130,6 +130,8 @@ struct Beginning {
     // Brings the game to the one that is recorded.
     std::function<void(test::GameWorld&)> begin;
     bool ownSeed;
+    // Whether the tray draws from more than the opening six shapes from the start.
+    bool widened;
 
     friend void PrintTo(const Beginning& c, std::ostream* out) { *out << c.name; }
 };
@@ -148,6 +150,7 @@ TEST_P(AReplayedGame, ScoresWhatItScoredAlongTheSamePath) {
     }
     ASSERT_GT(recorded.clearingTurns, 0);
     EXPECT_EQ(recorded.replay.seed != kSeed, GetParam().ownSeed) << recorded.replay.seed;
+    EXPECT_EQ(static_cast<int>(recorded.replay.rate) > 6, GetParam().widened) << recorded.replay.rate;
     const Played played = PlayBack(recorded.replay);
     EXPECT_EQ(played.status, ReplayPlayer::Status::Matched) << played.difference;
     EXPECT_EQ(played.score, recorded.replay.score);
@@ -155,7 +158,7 @@ TEST_P(AReplayedGame, ScoresWhatItScoredAlongTheSamePath) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Beginnings, AReplayedGame,
-                         testing::Values(Beginning{"TheRunsFirstGame", [](test::GameWorld&) {}, false},
+                         testing::Values(Beginning{"TheRunsFirstGame", [](test::GameWorld&) {}, false, false},
                                          Beginning{"AGameARestartBegan",
                                                    [](test::GameWorld& w) {
                                                        w.Place(0, {0, 0});
@@ -163,7 +166,21 @@ INSTANTIATE_TEST_SUITE_P(Beginnings, AReplayedGame,
                                                        w.touch.Tap("restart button");
                                                        w.Seconds(1);
                                                    },
-                                                   true}),
+                                                   true, false},
+                                         // Its trays draw on from the wider range the game before reached.
+                                         Beginning{"AGameARestartBeganAfterManyTurns",
+                                                   [](test::GameWorld& w) {
+                                                       for (int turn = 0; turn < 12; ++turn) {
+                                                           w.WaitForPlay();
+                                                           const std::optional<Turn> best = BestTurn(w);
+                                                           ASSERT_TRUE(best);
+                                                           w.Place(best->slot, best->square);
+                                                       }
+                                                       w.Seconds(1);
+                                                       w.touch.Tap("restart button");
+                                                       w.Seconds(1);
+                                                   },
+                                                   true, true}),
                          [](const testing::TestParamInfo<Beginning>& param) { return param.param.name; });
 
 // The system takes a held piece's touch away (a call comes in): the piece goes back, and the game goes

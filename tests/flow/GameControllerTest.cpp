@@ -320,6 +320,17 @@ TEST(GameController, RestartStartsAnEmptyGameAndCountsAsALoss) {
     EXPECT_TRUE(w->Slot(0).PickBox->Enabled());
 }
 
+// A restart is no start from the panel: the new game's trays draw on from the shapes the old one reached.
+TEST(GameController, ARestartDrawsOnFromTheRangeOfShapesReached) {
+    LogCapture quiet;
+    auto w = Resume(BoardOf({"1......."}), TrayOf(test::kRedCube, "0", "0"));
+    w->Tray().patternSize = 9;
+    ASSERT_TRUE(w->touch.Tap("restart button"));
+    ASSERT_TRUE(w->RunUntil([&w] { return w->Game().IsSettled(); }));
+    EXPECT_FALSE(w->Slot(0).cells.empty());
+    EXPECT_GT(w->Tray().patternSize, 9.0f);
+}
+
 TEST(GameController, EveryThirdRestartStartsTheCountAgain) {
     LogCapture quiet;
     auto w = Resume(BoardOf({"1......."}), TrayOf(test::kRedCube, "0", "0"));

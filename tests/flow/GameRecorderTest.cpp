@@ -24,7 +24,7 @@ TEST(GameRecorder, CountsFramesFromTheFirstDrawAndWritesALeavingOnce) {
     recorder.Pick(0, 1000);
     recorder.Draw({1, 2, 0, 0}, 1000);
     EXPECT_FALSE(recorder.Recording());
-    recorder.Arm(9);
+    recorder.Arm(9, 6);
     recorder.Draw({1, 2, 0, 0}, 12'345);
     recorder.Draw({3, 4, 1, 2}, 12'345);
     recorder.Pick(2, 20'000);
@@ -48,7 +48,7 @@ TEST(GameRecorder, CountsFramesFromTheFirstDrawAndWritesALeavingOnce) {
 
 TEST(GameRecorder, AGameEndingUnderAHeldPieceSendsItBack) {
     GameRecorder recorder;
-    recorder.Arm(1);
+    recorder.Arm(1, 6);
     recorder.Draw({1, 2, 0, 0}, 0);
     recorder.Pick(1, 4000);
     recorder.Square(Vector2Int{3, 3}, 5000);

@@ -9,10 +9,13 @@ namespace {
 
 using Kind = Replay::Step::Kind;
 
-// Every kind of line, a seed beyond 32 bits and a frame beyond them too.
+// Every kind of line, a seed beyond 32 bits, a frame beyond them too and a range of shapes that is no
+// short decimal.
 Replay EveryLine() {
     Replay replay;
     replay.seed = 18'446'744'073'709'551'615ULL;
+    // A range reached by adding 0.4 a draw, whose text must read back to the very same float.
+    replay.rate = 6.0f + 0.4f + 0.4f + 0.4f + 0.4f + 0.4f + 0.4f + 0.4f;
     replay.draws = {{0, 1, 0, 0}, {11, 7, 2, 3}, {5, 4, 1, 2}};
     replay.steps = {{Kind::Pick, 19, 2, {}},
                     {Kind::Off, 20, 0, {}},
@@ -65,7 +68,7 @@ TEST_P(ADamagedReplay, IsRefusedNamingItsLine) {
     EXPECT_NE(error.find(GetParam().says), std::string::npos) << error;
 }
 
-const std::string kHead = "octoblock replay 1\nseed 5\ndraw 1 2 0 3\n";
+const std::string kHead = "octoblock replay 1\nseed 5\nrate 6\ndraw 1 2 0 3\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ADamagedReplay,
@@ -79,30 +82,36 @@ INSTANTIATE_TEST_SUITE_P(
         Damaged{"NegativeSeed", "octoblock replay 1\nseed -5\nscore 0\n", "line 2", "seed N"},
         Damaged{"SeedBeyond64Bits", "octoblock replay 1\nseed 18446744073709551616\nscore 0\n", "line 2",
                 "seed N"},
-        Damaged{"ColourOutOfRange", kHead + "draw 1 8 0 3\nscore 0\n", "line 4", "a colour 1 to 7"},
-        Damaged{"FlipOutOfRange", kHead + "draw 1 2 3 0\nscore 0\n", "line 4", "a flip 0 to 2"},
-        Damaged{"ShapeBeyondAnyList", kHead + "draw 1000 2 0 0\nscore 0\n", "line 4", "below 1000"},
-        Damaged{"DrawShort", kHead + "draw 1 2 0\nscore 0\n", "line 4", "draw PATTERN"},
-        Damaged{"NumberWithTail", kHead + "pick 1x 4\nrelease 5\nscore 0\n", "line 4", "pick SLOT"},
-        Damaged{"SlotOutOfRange", kHead + "pick 3 4\nrelease 5\nscore 0\n", "line 4", "slot 0 to 2"},
-        Damaged{"SquareOffTheBoard", kHead + "pick 0 4\nsquare 8 0 5\nrelease 6\nscore 0\n", "line 5",
+        Damaged{"NoRate", "octoblock replay 1\nseed 5\ndraw 1 2 0 3\nscore 0\n", "line 3", "rate R"},
+        Damaged{"RateBelowOne", "octoblock replay 1\nseed 5\nrate 0.5\nscore 0\n", "line 3", "from 1 to 12"},
+        Damaged{"RateBeyondTheWidest", "octoblock replay 1\nseed 5\nrate 12.5\nscore 0\n", "line 3",
+                "rate R"},
+        Damaged{"RateNoNumber", "octoblock replay 1\nseed 5\nrate nan\nscore 0\n", "line 3", "rate R"},
+        Damaged{"RateWithTail", "octoblock replay 1\nseed 5\nrate 6x\nscore 0\n", "line 3", "rate R"},
+        Damaged{"ColourOutOfRange", kHead + "draw 1 8 0 3\nscore 0\n", "line 5", "a colour 1 to 7"},
+        Damaged{"FlipOutOfRange", kHead + "draw 1 2 3 0\nscore 0\n", "line 5", "a flip 0 to 2"},
+        Damaged{"ShapeBeyondAnyList", kHead + "draw 1000 2 0 0\nscore 0\n", "line 5", "below 1000"},
+        Damaged{"DrawShort", kHead + "draw 1 2 0\nscore 0\n", "line 5", "draw PATTERN"},
+        Damaged{"NumberWithTail", kHead + "pick 1x 4\nrelease 5\nscore 0\n", "line 5", "pick SLOT"},
+        Damaged{"SlotOutOfRange", kHead + "pick 3 4\nrelease 5\nscore 0\n", "line 5", "slot 0 to 2"},
+        Damaged{"SquareOffTheBoard", kHead + "pick 0 4\nsquare 8 0 5\nrelease 6\nscore 0\n", "line 6",
                 "8 by 8 board"},
-        Damaged{"SquareNegative", kHead + "pick 0 4\nsquare 0 -1 5\nrelease 6\nscore 0\n", "line 5",
+        Damaged{"SquareNegative", kHead + "pick 0 4\nsquare 0 -1 5\nrelease 6\nscore 0\n", "line 6",
                 "8 by 8 board"},
-        Damaged{"FramesGoingBack", kHead + "pick 0 40\nsquare 1 1 39\nrelease 41\nscore 0\n", "line 5",
+        Damaged{"FramesGoingBack", kHead + "pick 0 40\nsquare 1 1 39\nrelease 41\nscore 0\n", "line 6",
                 "comes before"},
-        Damaged{"FrameNegative", kHead + "pick 0 -1\nrelease 1\nscore 0\n", "line 4", "whole number"},
-        Damaged{"SquareWithoutAPick", kHead + "square 1 1 4\nscore 0\n", "line 4", "without a held piece"},
-        Damaged{"ReleaseWithoutAPick", kHead + "release 4\nscore 0\n", "line 4", "without a held piece"},
-        Damaged{"TwoPicks", kHead + "pick 0 4\npick 1 5\nrelease 6\nscore 0\n", "line 5", "while a piece"},
-        Damaged{"UnknownLine", kHead + "jump 4\nscore 0\n", "line 4", "unknown line \"jump\""},
-        Damaged{"BlankLineInside", kHead + "\nscore 0\n", "line 4", "blank line"},
-        Damaged{"TruncatedInAMove", kHead + "pick 0 4\nsquare 1 1 5\n", "line 6", "before its score"},
-        Damaged{"TruncatedInALine", kHead + "pick 0 4\nsquare 1", "line 5", "square X Y FRAME"},
-        Damaged{"ScoreWhileHeld", kHead + "pick 0 4\nscore 0\n", "line 5", "still held"},
-        Damaged{"ScoreBeyondTheHighest", kHead + "score 1000000000\n", "line 4", "score N"},
-        Damaged{"MoreAfterTheScore", kHead + "score 4\npick 0 5\n", "line 5", "more after the score"},
-        Damaged{"NulInALine", kHead + std::string("pick 0 4\0", 9) + "\nrelease 5\nscore 0\n", "line 4",
+        Damaged{"FrameNegative", kHead + "pick 0 -1\nrelease 1\nscore 0\n", "line 5", "whole number"},
+        Damaged{"SquareWithoutAPick", kHead + "square 1 1 4\nscore 0\n", "line 5", "without a held piece"},
+        Damaged{"ReleaseWithoutAPick", kHead + "release 4\nscore 0\n", "line 5", "without a held piece"},
+        Damaged{"TwoPicks", kHead + "pick 0 4\npick 1 5\nrelease 6\nscore 0\n", "line 6", "while a piece"},
+        Damaged{"UnknownLine", kHead + "jump 4\nscore 0\n", "line 5", "unknown line \"jump\""},
+        Damaged{"BlankLineInside", kHead + "\nscore 0\n", "line 5", "blank line"},
+        Damaged{"TruncatedInAMove", kHead + "pick 0 4\nsquare 1 1 5\n", "line 7", "before its score"},
+        Damaged{"TruncatedInALine", kHead + "pick 0 4\nsquare 1", "line 6", "square X Y FRAME"},
+        Damaged{"ScoreWhileHeld", kHead + "pick 0 4\nscore 0\n", "line 6", "still held"},
+        Damaged{"ScoreBeyondTheHighest", kHead + "score 1000000000\n", "line 5", "score N"},
+        Damaged{"MoreAfterTheScore", kHead + "score 4\npick 0 5\n", "line 6", "more after the score"},
+        Damaged{"NulInALine", kHead + std::string("pick 0 4\0", 9) + "\nrelease 5\nscore 0\n", "line 5",
                 "whole number"}),
     [](const testing::TestParamInfo<Damaged>& param) { return param.param.name; });
 
