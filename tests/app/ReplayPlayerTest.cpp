@@ -8,6 +8,7 @@
 #include <string>
 
 #include "flow/GameController.h"
+#include "flow/KeyboardPlay.h"
 #include "pieces/Block.h"
 #include "pieces/BlockSpawner.h"
 #include "pieces/BoardController.h"
@@ -204,6 +205,45 @@ TEST(AReplayedGame, TakesAwayAHeldPieceWhereTheRecordedOneWasTakenAway) {
     const Played played = PlayBack(recorded.replay);
     EXPECT_EQ(played.status, ReplayPlayer::Status::Matched) << played.difference;
     EXPECT_EQ(played.score, recorded.replay.score);
+}
+
+// Keys play the held piece's path a square at a time, through a pointer of their own: the recording
+// follows the game, not the device, so the touch path plays the keyed game back to the same score.
+TEST(AReplayedGame, PlayedWithKeysScoresWhatTheKeysScored) {
+    LogCapture quiet;
+    Replay recorded;
+    int clearingTurns = 0;
+    {
+        test::GameWorld w(kSeed);
+        w.StartGame();
+        const auto press = [&w](Key key) {
+            w.session.world.Service<Input>().PressKey(key);
+            w.Frames(3);
+        };
+        KeyboardPlay& keys = *w.session.world.Find("Keyboard")->GetComponent<KeyboardPlay>();
+        for (int turn = 0; turn < 20 && !w.Game().isLose; ++turn) {
+            w.WaitForPlay();
+            const std::optional<Turn> best = BestTurn(w);
+            ASSERT_TRUE(best);
+            clearingTurns += best->lines > 0 ? 1 : 0;
+            press(static_cast<Key>(static_cast<int>(Key::Digit1) + best->slot));
+            ASSERT_TRUE(keys.HeldSquare());
+            for (Vector2Int at = *keys.HeldSquare(); at != best->square; at = *keys.HeldSquare()) {
+                press(at.x < best->square.x   ? Key::Right
+                      : at.x > best->square.x ? Key::Left
+                      : at.y < best->square.y ? Key::Up
+                                              : Key::Down);
+            }
+            press(Key::Enter);
+        }
+        w.Seconds(2);
+        recorded = *w.Game().recorder.Finish(w.Board().model.score);
+    }
+    ASSERT_GT(clearingTurns, 0);
+    const Played played = PlayBack(recorded);
+    EXPECT_EQ(played.status, ReplayPlayer::Status::Matched) << played.difference;
+    EXPECT_EQ(played.score, recorded.score);
+    EXPECT_GT(played.score, 0);
 }
 
 const Recorded& HoveredGame() {
