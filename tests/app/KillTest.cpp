@@ -23,6 +23,7 @@
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefsStore.h"
 #include "support/Command.h"
+#include "support/ScratchFolder.h"
 
 extern char** environ;
 
@@ -116,10 +117,8 @@ bool HasAPiece(const std::string& tray) {
 // reads back whole, the best never falls, the board stored is the last turn it stored (or, killed
 // between that turn and the write, the one before), and the next start resumes it.
 TEST(KillLoop, EveryKillLeavesAWholeStoreThatTheNextStartResumes) {
-    const fs::path data = fs::temp_directory_path() /
-                          ("octo-kill-" + std::to_string(::getpid()) + "-" +
-                           std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-    fs::create_directories(data);
+    const test::ScratchFolder folder("kill");
+    const fs::path data = folder.Path();
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("random seed " + std::to_string(seed));
     std::mt19937 random(seed);
@@ -163,8 +162,6 @@ TEST(KillLoop, EveryKillLeavesAWholeStoreThatTheNextStartResumes) {
     // Most instants fall within a game, after some turn: a kill there must leave that game to resume.
     std::printf("%d of %d kills left a game to resume\n", resumable, KillCount());
     EXPECT_GE(resumable, KillCount() / 4);
-    std::error_code ignored;
-    fs::remove_all(data, ignored);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -12,7 +13,7 @@ namespace octo::test {
 class ScratchFolder {
 public:
     explicit ScratchFolder(const std::string& name) {
-        static int counter = 0;
+        static std::atomic<int> counter{0};
         std::random_device random;
         path_ = std::filesystem::temp_directory_path() /
                 ("octoblock-" + name + "-" + std::to_string(::getpid()) + "-" + std::to_string(random()) +

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -20,6 +19,7 @@
 #include "platform/audio/NativeAudio.h"
 #include "platform/audio/WavFile.h"
 #include "platform/core/Time.h"
+#include "support/ScratchFolder.h"
 
 namespace octo::test {
 
@@ -53,29 +53,15 @@ inline float FramesToSeconds(int frames) {
     return TicksToSeconds(frames * kTicksPerFrame);
 }
 
-// A fresh folder of its own, removed with its contents at the end.
-class TempFolder {
+// A fresh folder of its own, removed with its contents at the end, with what the sound tests put in it.
+class TempFolder : public ScratchFolder {
 public:
-    TempFolder() {
-        static std::atomic<int> counter{0};
-        path_ = std::filesystem::temp_directory_path() /
-                ("octo-audio-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return path_; }
+    TempFolder() : ScratchFolder("audio") {}
 
     // Writes the file at a path relative to the folder, making the folders on the way.
     std::filesystem::path Write(const std::filesystem::path& relative,
                                 const std::vector<std::uint8_t>& bytes) const {
-        const std::filesystem::path file = path_ / relative;
+        const std::filesystem::path file = Path() / relative;
         std::filesystem::create_directories(file.parent_path());
         std::FILE* out = std::fopen(file.c_str(), "wb");
         std::fwrite(bytes.data(), 1, bytes.size(), out);
@@ -87,14 +73,11 @@ public:
     }
     // A named pipe in place of a file, which no reader of the game's files may wait on.
     std::filesystem::path MakePipe(const std::filesystem::path& relative) const {
-        const std::filesystem::path file = path_ / relative;
+        const std::filesystem::path file = Path() / relative;
         std::filesystem::create_directories(file.parent_path());
         ::mkfifo(file.c_str(), 0600);
         return file;
     }
-
-private:
-    std::filesystem::path path_;
 };
 
 // Holds the plug-in's reads until Open, so that a test decides when a load finishes without any sleep.

@@ -17,7 +17,6 @@
 #include <map>
 #include <new>
 #include <ostream>
-#include <random>
 #include <set>
 #include <string>
 #include <system_error>
@@ -29,6 +28,7 @@
 #include "platform/core/RegularFile.h"
 #include "platform/prefs/FilePrefsStorage.h"
 #include "platform/prefs/PrefsStorage.h"
+#include "support/ScratchFolder.h"
 #include "support/SpecialFile.h"
 
 // Counts heap allocations while a test asks for it, to hold the store to its promise that frame-time reads
@@ -325,21 +325,10 @@ TEST(PrefsSaveTest, StringsThatAreNotUtf8StillSave) {
 
 class PrefsFileTest : public testing::Test {
 protected:
-    void SetUp() override {
-        static int counter = 0;
-        std::random_device random;
-        directory_ = fs::temp_directory_path() / ("octoblock-prefs-" + std::to_string(::getpid()) + "-" +
-                                                  std::to_string(random()) + "-" + std::to_string(counter++));
-        ASSERT_TRUE(fs::create_directory(directory_));
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(directory_, ignored);
-    }
-
     fs::path Prefs() const { return directory_ / "prefs.json"; }
 
-    fs::path directory_;
+    test::ScratchFolder folder_{"prefs"};
+    const fs::path directory_ = folder_.Path();
 };
 
 TEST_F(PrefsFileTest, MemoryStoreNeverTouchesTheDisk) {
