@@ -108,7 +108,7 @@ int LinesIfPlaced(const Block& block, int x, int y) {
 
 }  // namespace
 
-Autoplay::Move Autoplay::Choose() const {
+Autoplay::Move Autoplay::Choose() {
     Move best;
     const std::vector<Block*>& slots = GameController::controller->Spawner().blockParents;
     const Vector2Int size = BoardController::board->BoardSize();
@@ -121,7 +121,7 @@ Autoplay::Move Autoplay::Choose() const {
             for (int y = 0; y < size.y; ++y) {
                 const int lines = LinesIfPlaced(block, x, y);
                 if (lines > best.lines) {
-                    best = {slot, x, y, lines};
+                    best = {slot, {x, y}, lines};
                 }
             }
         }
@@ -191,7 +191,7 @@ bool Autoplay::Advance() {
             return touch_.Pick(move_.slot);
         case Step::Drag:
             step_ = Step::Release;
-            return touch_.Drag({move_.x, move_.y});
+            return touch_.Drag(move_.square);
         case Step::Release:
             touch_.Release();
             ++pieces_;

@@ -43,14 +43,17 @@ public:
     // summary (or what went wrong) and keeps answering Finished (or Failed).
     Status StepFrame();
 
-private:
+    // A placement: the tray slot, the square of the piece's first cube and the lines it completes.
     struct Move {
         int slot = -1;
-        int x = 0;
-        int y = 0;
+        Vector2Int square{};
         int lines = -1;
     };
+    // Where the bot would play now: the placement that completes the most lines, the first found of
+    // equals; slot -1 when no piece that can be picked fits anywhere.
+    static Move Choose();
 
+private:
     // Where the bot is between two frames.
     enum class Step {
         WaitForTurn,
@@ -64,7 +67,6 @@ private:
         Done,
     };
 
-    Move Choose() const;
     // One step of the bot; true when a frame has to run before the next step.
     bool Advance();
     // Counts one more frame of waiting; once the wait has run out of time it says so, stops the bot

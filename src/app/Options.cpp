@@ -1,9 +1,10 @@
 #include "app/Options.h"
 
-#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <string_view>
+
+#include "platform/core/ReadNumber.h"
 
 namespace octo {
 namespace {
@@ -11,12 +12,6 @@ namespace {
 constexpr const char* kUsage =
     "options: --headless, --seed N, --data-dir DIR, --script FILE|-, --autoplay, --games N, --report-heap, "
     "--ads MODE, --size WxH, --fullscreen, --screenshot FILE, --frames N, --replay FILE";
-
-template <class T>
-bool ReadNumber(std::string_view text, T& value) {
-    auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return status == std::errc() && end == text.data() + text.size();
-}
 
 bool ReadSize(std::string_view text, int& width, int& height) {
     const std::size_t x = text.find('x');

@@ -1,13 +1,12 @@
 #include "app/ScriptCommand.h"
 
-#include <cerrno>
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <sstream>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "platform/core/ReadNumber.h"
 
 namespace octo {
 namespace {
@@ -21,20 +20,6 @@ std::vector<std::string> Words(const std::string& line) {
         words.push_back(word);
     }
     return words;
-}
-
-template <class T>
-bool Read(const std::string& text, T& value) {
-    auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return status == std::errc() && end == text.data() + text.size();
-}
-
-// The browser build's standard library reads no floating point with from_chars.
-bool Read(const std::string& text, float& value) {
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtof(text.c_str(), &end);
-    return !text.empty() && end == text.c_str() + text.size() && errno == 0;
 }
 
 std::optional<Key> KeyNamed(const std::string& name) {
@@ -74,7 +59,7 @@ std::optional<ScriptCommand> ScriptCommand::Parse(const std::string& line, std::
     }
     const std::string& command = words[0];
     const std::size_t arguments = words.size() - 1;
-    auto number = [&](std::size_t i, auto& value) { return arguments >= i && Read(words[i], value); };
+    auto number = [&](std::size_t i, auto& value) { return arguments >= i && ReadNumber(words[i], value); };
     if (command == "wait" && arguments == 1) {
         parsed.kind = Kind::Wait;
         if (!number(1, parsed.seconds) || !std::isfinite(parsed.seconds) || parsed.seconds < 0 ||

@@ -317,9 +317,7 @@ void GameController::OnMouse(Vector3 /*position*/, Vector2 delta, float /*dttime
         return;
     }
     const Vector2Int first = selectedBlock->cells[0]->coordinate;
-    const Vector2Int size = BoardController::board->BoardSize();
-    const bool firstOnBoard = first.x >= 0 && first.y >= 0 && first.x < size.x && first.y < size.y;
-    recorder.Square(firstOnBoard ? std::optional(first) : std::nullopt, GetWorld().Now());
+    recorder.Square(Model().OnBoard(first) ? std::optional(first) : std::nullopt, GetWorld().Now());
     cacheMatchResult.insert(cacheMatchResult.end(), core->matchResults.begin(), core->matchResults.end());
     if (selectedBlock->isMatchCheck || !selectedBlock->isOnboard()) {
         CancelUpdateMatchColor();

@@ -1,11 +1,11 @@
 #include "flow/ReplayShelf.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string_view>
 #include <system_error>
 #include <utility>
 
+#include "platform/core/ReadNumber.h"
 #include "platform/core/RegularFile.h"
 
 namespace octo {
@@ -21,11 +21,7 @@ std::optional<std::uint64_t> NumberOf(std::string_view name) {
     const std::string_view digits =
         name.substr(kPrefix.size(), name.size() - kPrefix.size() - kSuffix.size());
     std::uint64_t number = 0;
-    auto [end, status] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-    if (status != std::errc() || end != digits.data() + digits.size() || digits.empty()) {
-        return std::nullopt;
-    }
-    return number;
+    return ReadNumber(digits, number) ? std::optional(number) : std::nullopt;
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
 #include "rules/BlockPattern.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
 
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/ReadNumber.h"
 #include "rules/BoardModel.h"
 
 namespace octo {
@@ -61,8 +61,7 @@ public:
         }
         std::string_view field = TakeField();
         std::int32_t value = 0;
-        auto [end, status] = std::from_chars(field.data(), field.data() + field.size(), value);
-        if (status != std::errc() || end != field.data() + field.size()) {
+        if (!ReadNumber(field, value)) {
             error_ = "field " + std::to_string(index_ - 1) + " \"" + std::string(field) +
                      "\" is not a 32-bit decimal integer";
             return std::nullopt;

@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
-#include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <sstream>
 
 #include "platform/core/Content.h"
+#include "platform/core/ReadNumber.h"
 #include "rules/BlockColor.h"
 #include "rules/BoardModel.h"
 #include "rules/Patterns.h"
@@ -33,8 +31,7 @@ std::vector<std::string_view> Words(std::string_view line) {
 
 template <class T>
 bool Read(std::string_view text, T& value, T lowest, T highest) {
-    auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return status == std::errc() && end == text.data() + text.size() && value >= lowest && value <= highest;
+    return ReadNumber(text, value) && value >= lowest && value <= highest;
 }
 
 // Reads the lines one by one and keeps what the game allows between them: a piece is held between a
@@ -118,15 +115,13 @@ std::string Reader::Seed(const std::vector<std::string_view>& words) {
     return {};
 }
 
-// strtof rather than from_chars: the browser's library reads no floats with the latter.
+// A number that begins with a digit: no sign, space, "inf" or "nan" before it.
 std::string Reader::Rate(const std::vector<std::string_view>& words) {
     constexpr auto kWidest = static_cast<float>(Patterns::WidestPatternCount);
-    const std::string text = words.size() == 2 ? std::string(words[1]) : std::string();
-    char* end = nullptr;
-    const float rate = std::strtof(text.c_str(), &end);
-    const bool digits = !text.empty() && std::isdigit(static_cast<unsigned char>(text[0])) != 0;
-    if (words.size() != 2 || words[0] != "rate" || !digits || end != text.c_str() + text.size() ||
-        !std::isfinite(rate) || rate < 1 || rate > kWidest) {
+    float rate = 0;
+    const bool digit =
+        words.size() == 2 && !words[1].empty() && std::isdigit(static_cast<unsigned char>(words[1][0])) != 0;
+    if (words.size() != 2 || words[0] != "rate" || !digit || !Read(words[1], rate, 1.0f, kWidest)) {
         return "expected \"rate R\" with a number from 1 to " + NumberText(kWidest);
     }
     replay_->rate = rate;

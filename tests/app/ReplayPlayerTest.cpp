@@ -7,11 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "app/Autoplay.h"
 #include "flow/GameController.h"
 #include "flow/KeyboardPlay.h"
-#include "pieces/Block.h"
-#include "pieces/BlockSpawner.h"
-#include "pieces/BoardController.h"
 #include "platform/core/Log.h"
 #include "platform/core/RegularFile.h"
 #include "platform/input/Input.h"
@@ -24,56 +22,9 @@ namespace {
 
 using Kind = Replay::Step::Kind;
 
-struct Turn {
-    int slot = -1;
-    Vector2Int square{};
-    int lines = -1;
-};
-
-// The lines a piece clears with its first cube on the square; -1 when it does not fit there.
-int LinesIfPlaced(const BoardController& board, const Block& block, Vector2Int square) {
-    bool filled[8][8] = {};
-    for (int x = 0; x < 8; ++x) {
-        for (int y = 0; y < 8; ++y) {
-            filled[x][y] = !board.BlankCellCheck(x, y);
-        }
-    }
-    for (const Vector2Int c : block.pattern.coordinates) {
-        const Vector2Int at = c - block.pattern.coordinates[0] + square;
-        if (!board.BlankCellCheck(at)) {
-            return -1;
-        }
-        filled[at.x][at.y] = true;
-    }
-    int lines = 0;
-    for (int i = 0; i < 8; ++i) {
-        bool row = true;
-        bool column = true;
-        for (int j = 0; j < 8; ++j) {
-            row = row && filled[j][i];
-            column = column && filled[i][j];
-        }
-        lines += (row ? 1 : 0) + (column ? 1 : 0);
-    }
-    return lines;
-}
-
-// The placement that clears the most lines; none when no piece fits.
-std::optional<Turn> BestTurn(test::GameWorld& w) {
-    Turn best;
-    for (int slot = 0; slot < BlockSpawner::Amount; ++slot) {
-        if (w.Slot(slot).cells.empty()) {
-            continue;
-        }
-        for (int x = 0; x < 8; ++x) {
-            for (int y = 0; y < 8; ++y) {
-                const int lines = LinesIfPlaced(w.Board(), w.Slot(slot), {x, y});
-                if (lines > best.lines) {
-                    best = {slot, {x, y}, lines};
-                }
-            }
-        }
-    }
+// The bot's placement: the one that clears the most lines; none when no piece fits.
+std::optional<Autoplay::Move> BestTurn() {
+    const Autoplay::Move best = Autoplay::Choose();
     return best.slot < 0 ? std::nullopt : std::optional(best);
 }
 
@@ -89,7 +40,7 @@ Recorded PlayHovering(test::GameWorld& w, int turns) {
     Recorded recorded;
     for (int turn = 0; turn < turns && !w.Game().isLose; ++turn) {
         w.WaitForPlay();
-        const std::optional<Turn> best = BestTurn(w);
+        const std::optional<Autoplay::Move> best = BestTurn();
         if (!best) {
             break;
         }
@@ -173,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(Beginnings, AReplayedGame,
                                                    [](test::GameWorld& w) {
                                                        for (int turn = 0; turn < 12; ++turn) {
                                                            w.WaitForPlay();
-                                                           const std::optional<Turn> best = BestTurn(w);
+                                                           const std::optional<Autoplay::Move> best =
+                                                               BestTurn();
                                                            ASSERT_TRUE(best);
                                                            w.Place(best->slot, best->square);
                                                        }
@@ -192,7 +144,7 @@ TEST(AReplayedGame, TakesAwayAHeldPieceWhereTheRecordedOneWasTakenAway) {
     {
         test::GameWorld w(kSeed);
         w.StartGame();
-        const std::optional<Turn> first = BestTurn(w);
+        const std::optional<Autoplay::Move> first = BestTurn();
         ASSERT_TRUE(first);
         w.touch.Pick(first->slot);
         w.touch.Drag(first->square);
@@ -223,7 +175,7 @@ TEST(AReplayedGame, PlayedWithKeysScoresWhatTheKeysScored) {
         KeyboardPlay& keys = *w.session.world.Find("Keyboard")->GetComponent<KeyboardPlay>();
         for (int turn = 0; turn < 20 && !w.Game().isLose; ++turn) {
             w.WaitForPlay();
-            const std::optional<Turn> best = BestTurn(w);
+            const std::optional<Autoplay::Move> best = BestTurn();
             ASSERT_TRUE(best);
             clearingTurns += best->lines > 0 ? 1 : 0;
             press(static_cast<Key>(static_cast<int>(Key::Digit1) + best->slot));
