@@ -4,11 +4,12 @@ set(OCTO_WEB_BUNDLE_DIR "${PROJECT_SOURCE_DIR}/build/web" CACHE PATH "Where the 
 find_program(PYFTSUBSET pyftsubset REQUIRED)
 
 # Only the glyphs the font atlas bakes (printable ASCII, the accented letters it adds, and the
-# replacement mark): the whole typeface would be most of the download.
+# replacement mark): the whole typeface would be most of the download. FontForge's timestamp table
+# (FFTM) is dropped by name: the subsetter would drop it anyway, with a warning in the build's output.
 set(web_font ${CMAKE_CURRENT_BINARY_DIR}/font.ttf)
 add_custom_command(
     OUTPUT ${web_font}
-    COMMAND ${PYFTSUBSET} ${OCTO_FONT_FILE} --output-file=${web_font} --no-hinting --desubroutinize
+    COMMAND ${PYFTSUBSET} ${OCTO_FONT_FILE} --output-file=${web_font} --no-hinting --desubroutinize --drop-tables+=FFTM
             --layout-features= --unicodes=U+0020-007E,U+00C0,U+00C4,U+00C7,U+00C8,U+00C9,U+00D1,U+00D6,U+00DC,U+00DF,U+00E0,U+00E4,U+00E7,U+00E8,U+00E9,U+00F1,U+00F6,U+00FC,U+FFFD
     DEPENDS ${OCTO_FONT_FILE}
     COMMENT "Keeping the game's glyphs of ${OCTO_FONT_FILE}"

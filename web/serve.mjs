@@ -3,7 +3,8 @@
 //
 //   node web/serve.mjs [--root DIR] [--host ADDR] [--port N]
 //
-// It prints the address it serves on and stays up until it is killed.
+// It prints the address it serves on (the first line of its standard output), then says what to open
+// and that Ctrl-C stops it, and stays up until it is stopped.
 import { createReadStream } from 'node:fs';
 import { realpath, stat } from 'node:fs/promises';
 import { createServer } from 'node:http';
@@ -214,11 +215,15 @@ async function main() {
     process.exit(1);
   }
   process.stdout.write(`${served.url}\n`);
+  let open = served.url;
   if (options.host === '0.0.0.0' || options.host === '::') {
     for (const address of localAddresses(served.port)) {
       process.stderr.write(`serve: on the local network: ${address}\n`);
     }
+    open = addressText('127.0.0.1', served.port);
   }
+  // The last words after a long build: what to open, and how to stop.
+  process.stderr.write(`serve: open ${open} in a browser; Ctrl-C stops the server\n`);
   const stop = () => served.close().then(() => process.exit(0));
   process.on('SIGINT', stop);
   process.on('SIGTERM', stop);

@@ -146,23 +146,26 @@ describe('the static server', () => {
     assert.equal(fileNameOf('relative'), null);
   });
 
-  test('from the command line prints one address, serves on the host and port asked for, and stops when killed', async () => {
+  test('from the command line prints one address, ends on what to open and how to stop, serves on the host and port asked for, and stops when killed', { timeout: 10000 }, async () => {
     // Another loopback address than the default shows that --host is what it binds.
     const child = spawn(process.execPath, [serverScript, '--root', folder, '--host', '127.0.0.2', '--port', '0'], {
       stdio: ['ignore', 'pipe', 'pipe'],
     });
     try {
-      const line = await new Promise((resolve, reject) => {
-        let text = '';
-        child.stdout.on('data', (chunk) => {
-          text += chunk;
-          if (text.includes('\n')) {
-            resolve(text);
-          }
+      const lineOf = (stream) =>
+        new Promise((resolve, reject) => {
+          let text = '';
+          stream.on('data', (chunk) => {
+            text += chunk;
+            if (text.includes('\n')) {
+              resolve(text);
+            }
+          });
+          child.once('exit', (code) => reject(new Error(`the server exited with ${code}`)));
         });
-        child.once('exit', (code) => reject(new Error(`the server exited with ${code}`)));
-      });
+      const [line, said] = await Promise.all([lineOf(child.stdout), lineOf(child.stderr)]);
       assert.match(line, /^http:\/\/127\.0\.0\.2:\d+\/\n$/);
+      assert.equal(said, `serve: open ${line.trim()} in a browser; Ctrl-C stops the server\n`);
       const answer = await get(line.trim(), '/manifest.webmanifest');
       assert.equal(answer.status, 200);
       assert.equal(answer.headers['content-type'], 'application/manifest+json');
