@@ -134,8 +134,14 @@ void GAdsManager::ShowInterstitial() {
 }
 
 // The gap runs from the last attempt that passed it, whether or not an interstitial was there to show.
+// A clock set back since then (by the player, or as summer time ends) starts the gap again from now,
+// rather than holding every interstitial back until it has caught up.
 void GAdsManager::ShowFullAds() {
     const LocalDateTime now = GetWorld().Service<LocalClock>().Now();
+    if (now < lastadtiem) {
+        lastadtiem = now;
+        return;
+    }
     const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(now - lastadtiem);
     if (elapsed.count() > kInterstitialGapSeconds) {
         ShowInterstitial();

@@ -10,8 +10,26 @@ namespace octo {
 namespace {
 
 constexpr const char* kUsage =
-    "options: --headless, --seed N, --data-dir DIR, --script FILE|-, --autoplay, --games N, --report-heap, "
-    "--ads MODE, --size WxH, --fullscreen, --screenshot FILE, --frames N, --replay FILE";
+    "usage: octoblock [OPTION]...\n"
+    "Plays octoblock in a window; --headless runs the game without one, for scripts and the bot.\n"
+    "\n"
+    "  --headless          no window: the game runs on the fixed 60 Hz clock\n"
+    "  --seed N            the first game's seed (without it, one from the clock)\n"
+    "  --data-dir DIR      where prefs.json, analytics.jsonl and replays/ live\n"
+    "                      (default $XDG_DATA_HOME/octoblock)\n"
+    "  --script FILE|-     runs the commands of FILE, or of standard input, then exits\n"
+    "  --autoplay          the bot plays from a fresh install and prints a summary\n"
+    "  --games N           how many games the bot plays (with --autoplay; 1 unless given)\n"
+    "  --report-heap       prints the heap in use after each of the bot's games (with --autoplay)\n"
+    "  --ads MODE          how the local ad network answers: house, none or fail\n"
+    "  --replay FILE       plays a recorded game back and checks it\n"
+    "  --size WxH          the window's size in points (480x854 unless given)\n"
+    "  --fullscreen        the window fills the screen\n"
+    "  --screenshot FILE   writes a PNG of the window after the script, or after --frames\n"
+    "  --frames N          runs N frames, then exits (with --autoplay, then the bot plays)\n"
+    "  --log all|warnings  all: the game's trace too, as headless unless given; warnings: only\n"
+    "                      warnings and errors, as in the window unless given\n"
+    "  --help              prints this and exits\n";
 
 bool ReadSize(std::string_view text, int& width, int& height) {
     const std::size_t x = text.find('x');
@@ -22,7 +40,7 @@ bool ReadSize(std::string_view text, int& width, int& height) {
 
 bool TakesValue(std::string_view flag) {
     for (const char* known : {"--seed", "--games", "--data-dir", "--script", "--ads", "--size",
-                              "--screenshot", "--frames", "--replay"}) {
+                              "--screenshot", "--frames", "--replay", "--log"}) {
         if (flag == known) {
             return true;
         }
@@ -58,6 +76,12 @@ bool ReadValue(std::string_view flag, std::string_view text, Options& options, s
             error = "--ads takes house, none or fail, not " + value;
             return false;
         }
+    } else if (flag == "--log") {
+        if (text != "all" && text != "warnings") {
+            error = "--log takes all or warnings, not " + value;
+            return false;
+        }
+        options.printFrom = text == "all" ? LogLevel::Info : LogLevel::Warning;
     } else if (flag == "--size") {
         if (!ReadSize(text, options.width, options.height)) {
             error = "--size takes WIDTHxHEIGHT in points, each from 64 to 16384, not " + value;
@@ -94,12 +118,22 @@ std::filesystem::path Options::DefaultDataDirectory() {
     return std::filesystem::path(home != nullptr ? home : ".") / ".local" / "share" / "octoblock";
 }
 
+const char* Options::Usage() {
+    return kUsage;
+}
+
 std::optional<Options> Options::Parse(int argc, char** argv, std::string& error) {
     Options options;
     bool gamesGiven = false;
+    bool logGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view flag = argv[i];
         gamesGiven = gamesGiven || flag == "--games";
+        logGiven = logGiven || flag == "--log";
+        if (flag == "--help") {
+            options.help = true;
+            return options;
+        }
         if (flag == "--headless") {
             options.headless = true;
         } else if (flag == "--autoplay") {
@@ -117,7 +151,7 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
                 return std::nullopt;
             }
         } else {
-            error = "unknown option " + std::string(flag) + " (" + kUsage + ")";
+            error = "unknown option " + std::string(flag) + " (--help lists the options)";
             return std::nullopt;
         }
     }
@@ -138,6 +172,9 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
             "--replay plays the recorded game alone, from its own seed and in memory: it takes no --script, "
             "--autoplay, --seed or --data-dir";
         return std::nullopt;
+    }
+    if (!logGiven && !options.headless) {
+        options.printFrom = LogLevel::Warning;
     }
     if (!options.dataDirectory && !options.autoplay && !options.replay) {
         options.dataDirectory = DefaultDataDirectory();

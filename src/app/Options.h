@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/ads/AdNetworkSettings.h"
+#include "platform/core/Log.h"
 
 namespace octo {
 
@@ -33,12 +34,19 @@ struct Options {
     // A picture of the window, taken after the script, or after `frames` frames without one.
     std::optional<std::filesystem::path> screenshot;
     std::optional<int> frames;
+    // The least serious log lines printed: the game's trace too headless, where tests and scripts read
+    // it, and only warnings and errors in the window, where a player reads them.
+    LogLevel printFrom = LogLevel::Info;
+    // Only the usage is printed.
+    bool help = false;
 
     // Nothing, with a message for the player, when the command line cannot be read.
     static std::optional<Options> Parse(int argc, char** argv, std::string& error);
     // The seed asked for, or one from the clock: every run without one plays other games.
     std::uint64_t SeedOrClock() const;
     static std::filesystem::path DefaultDataDirectory();
+    // Every option, one a line, for --help.
+    static const char* Usage();
 };
 
 }  // namespace octo

@@ -14,6 +14,7 @@
 #include "platform/backends/desktop/DesktopBackend.h"
 #include "platform/backends/desktop/DesktopWindow.h"
 #include "platform/core/Content.h"
+#include "platform/core/Log.h"
 #include "platform/core/RegularFile.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/system/AddressOpener.h"
@@ -171,6 +172,11 @@ int main(int argc, char** argv) {
         std::cerr << "octoblock: " << error << '\n';
         return 2;
     }
+    if (options->help) {
+        std::cout << octo::Options::Usage();
+        return 0;
+    }
+    octo::Log::PrintFrom(options->printFrom);
     std::optional<octo::Replay> replay;
     if (options->replay && !(replay = octo::ReplayPlayer::Read(*options->replay, error))) {
         std::cerr << "octoblock: " << error << '\n';

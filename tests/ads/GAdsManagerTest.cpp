@@ -125,6 +125,22 @@ TEST_F(GAdsManagerTest, AnAttemptWithNothingLoadedStillMovesTheRecordedTime) {
     EXPECT_EQ(Shown(), 0);
 }
 
+// The player sets the clock back an hour after an attempt passed: the gap starts again from the next
+// attempt, so that one 31 seconds after it shows, rather than none until the hour has gone by again.
+TEST_F(GAdsManagerTest, AClockSetBackStartsTheGapAgain) {
+    RunToFrame(kInterstitialFrame);
+    ads.lastadtiem = w.Now() + std::chrono::hours{1};
+    const LocalDateTime setBack = w.Now();
+    ads.ShowFullAds();
+    t.Frames(1);
+    EXPECT_EQ(Shown(), 0);
+    EXPECT_EQ(ads.lastadtiem, setBack);
+    t.Seconds(31);
+    ads.ShowFullAds();
+    t.Frames(1);
+    EXPECT_EQ(Shown(), 1);
+}
+
 TEST_F(GAdsManagerTest, AClosedInterstitialIsFollowedByARequestFiveSecondsLater) {
     RunToFrame(kInterstitialFrame);
     ads.ShowFullAds();

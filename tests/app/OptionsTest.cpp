@@ -50,6 +50,45 @@ TEST(Options, AReplayPlaysInMemory) {
     EXPECT_FALSE(options->dataDirectory);
 }
 
+TEST(Options, HelpAsksForTheUsageWhateverElseIsGiven) {
+    std::string error;
+    const auto options = Parse({"--headless", "--help", "--fly"}, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_TRUE(options->help);
+}
+
+// The usage lists the options the command line takes, each once, and nothing else (those of the bot
+// alone are read here with --autoplay).
+TEST(Options, TheUsageListsEveryOption) {
+    const std::string usage = Options::Usage();
+    const std::vector<std::vector<std::string>> every = {{"--headless"},
+                                                         {"--seed", "1"},
+                                                         {"--data-dir", "d"},
+                                                         {"--script", "-"},
+                                                         {"--autoplay"},
+                                                         {"--games", "2", "--autoplay"},
+                                                         {"--report-heap", "--autoplay"},
+                                                         {"--ads", "none"},
+                                                         {"--replay", "g"},
+                                                         {"--size", "64x64"},
+                                                         {"--fullscreen"},
+                                                         {"--screenshot", "s.png"},
+                                                         {"--frames", "1"},
+                                                         {"--log", "all"},
+                                                         {"--help"}};
+    std::size_t listed = 0;
+    for (std::size_t at = usage.find("\n  --"); at != std::string::npos; at = usage.find("\n  --", at + 1)) {
+        ++listed;
+    }
+    EXPECT_EQ(listed, every.size()) << usage;
+    for (const std::vector<std::string>& words : every) {
+        SCOPED_TRACE(words.front());
+        EXPECT_NE(usage.find("\n  " + words.front() + " "), std::string::npos) << usage;
+        std::string error;
+        EXPECT_TRUE(Parse(words, error)) << error;
+    }
+}
+
 class OptionsRefused : public ::testing::TestWithParam<std::vector<std::string>> {};
 
 TEST_P(OptionsRefused, WithAMessageNamingTheProblem) {
@@ -58,20 +97,20 @@ TEST_P(OptionsRefused, WithAMessageNamingTheProblem) {
     EXPECT_FALSE(error.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OptionsRefused,
-                         ::testing::Values(std::vector<std::string>{"--seed"},
-                                           std::vector<std::string>{"--seed", "x"},
-                                           std::vector<std::string>{"--seed", "-1"},
-                                           std::vector<std::string>{"--games", "0"},
-                                           std::vector<std::string>{"--headless", "--games", "3"},
-                                           std::vector<std::string>{"--headless", "--report-heap"},
-                                           std::vector<std::string>{"--headless", "--data-dir", ""},
-                                           std::vector<std::string>{"--replay"},
-                                           std::vector<std::string>{"--replay", "g", "--seed", "4"},
-                                           std::vector<std::string>{"--replay", "g", "--autoplay"},
-                                           std::vector<std::string>{"--replay", "g", "--script", "-"},
-                                           std::vector<std::string>{"--replay", "g", "--data-dir", "d"},
-                                           std::vector<std::string>{"--fly"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OptionsRefused,
+    ::testing::Values(std::vector<std::string>{"--seed"}, std::vector<std::string>{"--seed", "x"},
+                      std::vector<std::string>{"--seed", "-1"}, std::vector<std::string>{"--games", "0"},
+                      std::vector<std::string>{"--headless", "--games", "3"},
+                      std::vector<std::string>{"--headless", "--report-heap"},
+                      std::vector<std::string>{"--headless", "--data-dir", ""},
+                      std::vector<std::string>{"--replay"},
+                      std::vector<std::string>{"--replay", "g", "--seed", "4"},
+                      std::vector<std::string>{"--replay", "g", "--autoplay"},
+                      std::vector<std::string>{"--replay", "g", "--script", "-"},
+                      std::vector<std::string>{"--replay", "g", "--data-dir", "d"},
+                      std::vector<std::string>{"--log"}, std::vector<std::string>{"--log", "some"},
+                      std::vector<std::string>{"--fly"}));
 
 }  // namespace
 }  // namespace octo

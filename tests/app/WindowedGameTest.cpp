@@ -2,11 +2,15 @@
 // screenshot where the board's squares are.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #define STB_IMAGE_IMPLEMENTATION
 #pragma GCC diagnostic push
@@ -34,12 +38,15 @@ constexpr int kHeight = 854;
 // The tutorial's first drop, and the board as it then stands (its later drops clear it).
 constexpr const char* kTutorial = "wait 5\npick 1\ndrag 4 4\nrelease\nwait 1.5\ndump\n";
 
+// The environment given comes last, so that it can override the test's own; standard error goes to the
+// file named.
 test::CommandRun RunGame(const std::filesystem::path& directory, const std::string& arguments,
-                         const std::string& environment = "") {
-    const std::string command =
-        environment + " SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 '" +
-        std::string(OCTO_GAME_BINARY) + "' --seed 4 --size " + std::to_string(kWidth) + "x" +
-        std::to_string(kHeight) + " --data-dir '" + directory.string() + "' " + arguments + " 2>/dev/null";
+                         const std::string& environment = "",
+                         const std::filesystem::path& errors = "/dev/null") {
+    const std::string command = "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 " +
+                                environment + " '" + std::string(OCTO_GAME_BINARY) + "' --seed 4 --size " +
+                                std::to_string(kWidth) + "x" + std::to_string(kHeight) + " --data-dir '" +
+                                directory.string() + "' " + arguments + " 2>'" + errors.string() + "'";
     return test::RunCommand(command);
 }
 
@@ -193,6 +200,102 @@ TEST_F(WindowedGameTest, TheColourBlindPaletteShowsEachColourAroundAMarkOfItsOwn
         marks.push_back(mark);
     }
 }
+
+struct ClockCase {
+    std::string name;
+    std::string arguments;
+    // Else the fixed start plus the game's own clock, the same in every run.
+    bool systemClock;
+};
+
+class TheAnalyticsClock : public ::testing::TestWithParam<ClockCase> {
+protected:
+    TempFolder folder_;
+};
+
+// The system's seconds since the epoch at a local "YYYY-MM-DDTHH:MM:SS", fractions left out; -1 when the
+// text is no such time.
+std::time_t LocalSeconds(const std::string& text) {
+    std::tm local{};
+    local.tm_isdst = -1;
+    std::istringstream in(text);
+    in >> std::get_time(&local, "%Y-%m-%dT%H:%M:%S");
+    return in ? std::mktime(&local) : -1;
+}
+
+// In the window the analytics lines carry the player's own date and time; headless, runs stay repeatable.
+TEST_P(TheAnalyticsClock, StampsTheEventsWithTheSystemsTimeInTheWindowOnly) {
+    ASSERT_TRUE(WriteText(folder_.Path() / "wait.txt", "wait 5\n"));
+    std::vector<std::string> firstStamps;
+    for (const std::string& run : {std::string("first"), std::string("second")}) {
+        SCOPED_TRACE(run);
+        const std::filesystem::path data = folder_.Path() / run;
+        std::filesystem::create_directory(data);
+        const std::time_t before = std::time(nullptr);
+        const test::CommandRun game = RunGame(
+            data, GetParam().arguments + " --script '" + (folder_.Path() / "wait.txt").string() + "'");
+        const std::time_t after = std::time(nullptr);
+        ASSERT_EQ(game.status, 0) << game.out;
+        std::istringstream lines(ReadText(data / "analytics.jsonl"));
+        std::string line;
+        ASSERT_TRUE(std::getline(lines, line)) << "no analytics";
+        const std::string stamp = nlohmann::json::parse(line).at("time");
+        if (GetParam().systemClock) {
+            EXPECT_GE(LocalSeconds(stamp), before) << stamp;
+            EXPECT_LE(LocalSeconds(stamp), after) << stamp;
+        } else {
+            EXPECT_TRUE(stamp.starts_with("2024-06-01T09:00:0")) << stamp;
+        }
+        firstStamps.push_back(stamp);
+    }
+    EXPECT_EQ(firstStamps[0] == firstStamps[1], !GetParam().systemClock) << firstStamps[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TheAnalyticsClock,
+                         ::testing::Values(ClockCase{"InTheWindow", "", true},
+                                           ClockCase{"Headless", "--headless", false}),
+                         CaseName());
+
+struct LogCase {
+    std::string name;
+    std::string arguments;
+    // The game's trace: a line for every load, save and turn.
+    bool trace;
+    // That the game plays silently; headless opens no sound to warn of.
+    bool soundWarning;
+};
+
+class TheLog : public ::testing::TestWithParam<LogCase> {
+protected:
+    TempFolder folder_;
+};
+
+// A player at the window hears of what went wrong (a damaged store) and of what the game goes on without
+// (the sound), not of every turn; the trace is for scripts and tests, and for whoever asks for it.
+TEST_P(TheLog, PrintsTheTraceOnlyWhereAskedAndWarningsAndErrorsAlways) {
+    ASSERT_TRUE(WriteText(folder_.Path() / "prefs.json", "{"));
+    ASSERT_TRUE(WriteText(folder_.Path() / "wait.txt", "wait 5\n"));
+    const std::filesystem::path errors = folder_.Path() / "errors.txt";
+    const test::CommandRun run = RunGame(
+        folder_.Path(), GetParam().arguments + " --script '" + (folder_.Path() / "wait.txt").string() + "'",
+        "ALSOFT_DRIVERS=octo-no-such-driver", errors);
+    ASSERT_EQ(run.status, 0) << run.out;
+    const std::string printed = ReadText(errors);
+    EXPECT_EQ(printed.find("SaveBoard - ") != std::string::npos, GetParam().trace) << printed;
+    EXPECT_EQ(printed.find("Load Done!") != std::string::npos, GetParam().trace) << printed;
+    EXPECT_EQ(printed.find("warning: OpenAL finds no sound device") != std::string::npos,
+              GetParam().soundWarning)
+        << printed;
+    EXPECT_NE(printed.find("error: Preferences: "), std::string::npos) << printed;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TheLog,
+                         ::testing::Values(LogCase{"TheWindow", "", false, true},
+                                           LogCase{"TheWindowAskedForAll", "--log all", true, true},
+                                           LogCase{"Headless", "--headless", true, false},
+                                           LogCase{"HeadlessAskedForWarnings", "--headless --log warnings",
+                                                   false, false}),
+                         CaseName());
 
 struct NoDisplayCase {
     std::string name;

@@ -53,7 +53,14 @@ code=$?
 [ "$code" -eq 1 ] || fail "--script - from /dev/zero exited with $code: $err"
 echo "$err" | grep -q 'the script is larger than 1 MiB' || fail "no word of the size: $err"
 
-# An unknown option is refused.
-"$game" --headless --wings >/dev/null 2>&1 && fail "an unknown option must be refused"
+# --help prints the usage alone and succeeds; an unknown option is refused with 2 and a pointer to it.
+out=$("$game" --help 2>"$data/help.err") || fail "--help exited with $?"
+echo "$out" | head -n 1 | grep -q '^usage: octoblock' || fail "--help printed no usage: $out"
+echo "$out" | grep -q -- '--log all|warnings' || fail "the usage leaves out --log: $out"
+[ ! -s "$data/help.err" ] || fail "--help printed on standard error: $(cat "$data/help.err")"
+err=$("$game" --headless --wings 2>&1 >/dev/null)
+code=$?
+[ "$code" -eq 2 ] || fail "an unknown option exited with $code: $err"
+echo "$err" | grep -q -- 'unknown option --wings (--help lists the options)' || fail "no word of --help: $err"
 "$game" --headless --ads sometimes >/dev/null 2>&1 && fail "an unknown ads mode must be refused"
 echo "driver checks passed"

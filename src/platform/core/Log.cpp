@@ -6,6 +6,19 @@ namespace octo {
 namespace {
 
 LogCapture* activeCapture = nullptr;
+LogLevel leastPrinted = LogLevel::Info;
+
+const char* Prefix(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info:
+            return "";
+        case LogLevel::Warning:
+            return "warning: ";
+        case LogLevel::Error:
+            return "error: ";
+    }
+    return "";
+}
 
 }  // namespace
 
@@ -13,8 +26,16 @@ void Log::Info(std::string_view text) {
     Write(LogLevel::Info, text);
 }
 
+void Log::Warning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
+
 void Log::Error(std::string_view text) {
     Write(LogLevel::Error, text);
+}
+
+void Log::PrintFrom(LogLevel least) {
+    leastPrinted = least;
 }
 
 void Log::Write(LogLevel level, std::string_view text) {
@@ -22,8 +43,10 @@ void Log::Write(LogLevel level, std::string_view text) {
         activeCapture->lines_.push_back({level, std::string(text)});
         return;
     }
-    std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Error ? "error: " : "", static_cast<int>(text.size()),
-                 text.data());
+    if (level < leastPrinted) {
+        return;
+    }
+    std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
 }
 
 LogCapture::LogCapture() : previous_(activeCapture) {

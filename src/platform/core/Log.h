@@ -6,7 +6,9 @@
 
 namespace octo {
 
-enum class LogLevel { Info, Error };
+// From the least to the most serious: the game's trace, what a player may want to know (the game goes
+// on without something), and what went wrong.
+enum class LogLevel { Info, Warning, Error };
 
 struct LogLine {
     LogLevel level;
@@ -14,11 +16,15 @@ struct LogLine {
 };
 
 // The debug log. Lines go to standard error unless a capture is listening, so that tests can read
-// what the game reported without the run's output filling with it.
+// what the game reported without the run's output filling with it. A run with a player at it prints
+// only the lines from a level up, so that the trace does not bury what matters.
 class Log {
 public:
     static void Info(std::string_view text);
+    static void Warning(std::string_view text);
     static void Error(std::string_view text);
+    // Lines of a lower level are not printed from now on (a capture still records them).
+    static void PrintFrom(LogLevel least);
 
 private:
     static void Write(LogLevel level, std::string_view text);

@@ -91,7 +91,7 @@ std::optional<ProbeResult> RunFresh(const std::function<std::string(const std::f
         scenario(folder);
         std::ofstream log(std::filesystem::path(folder) / "log.txt");
         for (const LogLine& line : capture.Lines()) {
-            log << (line.level == LogLevel::Info ? "info " : "error ") << line.text << "\n";
+            log << static_cast<int>(line.level) << ' ' << line.text << "\n";
         }
         return std::nullopt;
     }
@@ -139,8 +139,9 @@ std::optional<ProbeResult> RunFresh(const std::function<std::string(const std::f
 
     std::ifstream log(result.File("log.txt"));
     for (std::string line; std::getline(log, line);) {
-        const bool info = line.starts_with("info ");
-        result.log.push_back({info ? LogLevel::Info : LogLevel::Error, line.substr(info ? 5 : 6)});
+        const std::size_t space = line.find(' ');
+        result.log.push_back(
+            {static_cast<LogLevel>(std::stoi(line.substr(0, space))), line.substr(space + 1)});
     }
     return result;
 }
@@ -157,7 +158,7 @@ std::optional<ProbeResult> RunCapturing(const std::function<void()>& scenario, s
 std::string Describe(const std::vector<LogLine>& log) {
     std::string text;
     for (const LogLine& line : log) {
-        text += (line.level == LogLevel::Info ? "\n  info: " : "\n  error: ") + line.text;
+        text += "\n  level " + std::to_string(static_cast<int>(line.level)) + ": " + line.text;
     }
     return text;
 }
@@ -430,7 +431,7 @@ TEST(OpenAlOutputTest, OutOfSourcesASoundIsSkippedAndAFreedSourceIsReused) {
     }
     ASSERT_EQ(probe->exitStatus, 0);
     ASSERT_THAT(probe->log, SizeIs(1)) << Describe(probe->log);
-    EXPECT_EQ(probe->log.front().level, LogLevel::Info);
+    EXPECT_EQ(probe->log.front().level, LogLevel::Warning);
     EXPECT_THAT(probe->log.front().text, testing::HasSubstr("no more sources"));
     const std::optional<Capture> capture = ReadCapture(probe->File("capture.wav"));
     ASSERT_TRUE(capture);
@@ -491,7 +492,7 @@ TEST(OpenAlOutputTest, WithoutADeviceTheGamePlaysSilently) {
     ASSERT_EQ(probe->exitStatus, 0);
     EXPECT_FALSE(std::filesystem::exists(probe->File("opened")));
     ASSERT_THAT(probe->log, SizeIs(1)) << Describe(probe->log);
-    EXPECT_EQ(probe->log.front().level, LogLevel::Info);
+    EXPECT_EQ(probe->log.front().level, LogLevel::Warning);
     EXPECT_THAT(probe->log.front().text, testing::HasSubstr("plays silently"));
 }
 

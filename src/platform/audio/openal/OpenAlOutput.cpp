@@ -32,7 +32,7 @@ ALint SourceState(ALuint source) {
 std::unique_ptr<OpenAlOutput> OpenAlOutput::Open() {
     ALCdevice* device = alcOpenDevice(nullptr);
     if (device == nullptr) {
-        Log::Info("OpenAL finds no sound device; the game plays silently");
+        Log::Warning("OpenAL finds no sound device; the game plays silently");
         return nullptr;
     }
     ALCcontext* context = alcCreateContext(device, nullptr);
@@ -41,7 +41,7 @@ std::unique_ptr<OpenAlOutput> OpenAlOutput::Open() {
             alcDestroyContext(context);
         }
         alcCloseDevice(device);
-        Log::Info("OpenAL cannot start on the sound device; the game plays silently");
+        Log::Warning("OpenAL cannot start on the sound device; the game plays silently");
         return nullptr;
     }
     return std::unique_ptr<OpenAlOutput>(new OpenAlOutput(device, context));
@@ -215,8 +215,8 @@ std::optional<ALuint> OpenAlOutput::TakeSource() {
     alGenSources(1, &source);
     if (alGetError() != AL_NO_ERROR) {
         if (!reportedNoSources_) {
-            Log::Info("OpenAL has no more sources (" + std::to_string(voices_.size()) +
-                      " playing); sounds beyond that many at once are skipped");
+            Log::Warning("OpenAL has no more sources (" + std::to_string(voices_.size()) +
+                         " playing); sounds beyond that many at once are skipped");
             reportedNoSources_ = true;
         }
         return std::nullopt;

@@ -6,6 +6,7 @@
 
 #include "platform/core/World.h"
 #include "platform/render/PngFile.h"
+#include "platform/system/LocalClock.h"
 
 namespace octo {
 namespace {
@@ -31,6 +32,9 @@ void WaitOutFrame(const DesktopWindow& window, Uint64 started) {
 
 DesktopBackend::DesktopBackend(World& world, DesktopWindow& window, std::filesystem::path fontFile)
     : world_(&world), window_(&window), painter_(world, std::move(fontFile)) {
+    // A window has a player at it, whose dates (analytics, the ads' pacing) are the real ones, even
+    // while a script runs its frames on the fixed clock.
+    world.Service<LocalClock>().UseSystemClock();
     painter_.Fit(window_->DrawableSize());
 }
 

@@ -13,7 +13,8 @@ namespace octo {
 class World;
 
 // Runs a world in a window and draws every frame: on the real clock for play, or on the fixed 1/60 s
-// clock for scripts, which then run exactly as they do headless and can be photographed.
+// clock for scripts, which then run as they do headless and can be photographed. Either way the
+// world's local date and time are the system's.
 class DesktopBackend : public FrameRunner {
 public:
     // The window's GL context must be current. The font is baked for the window's size.
