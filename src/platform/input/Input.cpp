@@ -84,19 +84,19 @@ void Tell(SceneObject& object, void (Component::*handler)()) {
 Input::Input(World& world) : world_(&world) {}
 
 void Input::Press(Vector2 pixel, int fingerId) {
-    pending_.push_back({EventKind::Press, fingerId, pixel});
+    pending_.push_back({EventKind::Press, fingerId, pixel, covered_});
 }
 
 void Input::Move(Vector2 pixel, int fingerId) {
-    pending_.push_back({EventKind::Move, fingerId, pixel});
+    pending_.push_back({EventKind::Move, fingerId, pixel, covered_});
 }
 
 void Input::Release(int fingerId) {
-    pending_.push_back({EventKind::Release, fingerId, {}});
+    pending_.push_back({EventKind::Release, fingerId, {}, covered_});
 }
 
 void Input::Cancel(int fingerId) {
-    pending_.push_back({EventKind::Cancel, fingerId, {}});
+    pending_.push_back({EventKind::Cancel, fingerId, {}, covered_});
 }
 
 void Input::PressBackKey() {
@@ -108,12 +108,30 @@ void Input::PressKey(Key key) {
 }
 
 int Input::touchCount() const {
-    return static_cast<int>(fingers_.size());
+    return static_cast<int>(std::count_if(fingers_.begin(), fingers_.end(),
+                                          [this](const Finger& finger) { return Seen(finger); }));
 }
 
 Touch Input::GetTouch(int index) const {
-    assert(index >= 0 && index < touchCount() && "no such touch this frame");
-    return index >= 0 && index < touchCount() ? fingers_[static_cast<std::size_t>(index)].touch : Touch{};
+    const Finger* finger = Nth(index);
+    assert(finger != nullptr && "no such touch this frame");
+    return finger != nullptr ? finger->touch : Touch{};
+}
+
+const Input::Finger* Input::Nth(int index) const {
+    for (const Finger& finger : fingers_) {
+        if (Seen(finger) && index-- == 0) {
+            return &finger;
+        }
+    }
+    return nullptr;
+}
+
+void Input::SetCovered(bool covered) {
+    covered_ = covered;
+    for (Finger& finger : fingers_) {
+        finger.coversOwn = finger.coversOwn || covered;
+    }
 }
 
 bool Input::BackKeyDown() const {
@@ -177,7 +195,9 @@ bool Input::Apply(const Event& event) {
     Finger* finger = Find(event.fingerId);
     if (event.kind == EventKind::Press) {
         if (finger == nullptr) {
-            fingers_.push_back({{event.fingerId, event.pixel, TouchPhase::Began, 0}, world_->Now()});
+            fingers_.push_back({{event.fingerId, event.pixel, TouchPhase::Began, 0},
+                                world_->Now(),
+                                event.covered || covered_});
             return true;
         }
         return !Lifted(finger->touch.phase);
@@ -226,10 +246,11 @@ void Input::RoutePointer() {
         }
         return;
     }
-    if (fingers_.empty()) {
+    const Finger* firstFinger = Nth(0);
+    if (firstFinger == nullptr) {
         return;
     }
-    const Touch& first = fingers_.front().touch;
+    const Touch& first = firstFinger->touch;
     if (first.phase == TouchPhase::Began) {
         pointerFinger_ = first.fingerId;
         pressed_ = ObjectUnder(first.position);

@@ -71,7 +71,12 @@ public:
     // While the platform covers the game (a full-screen ad), the first touch reaches the interface
     // only, where the cover takes it: no collider is pressed, and one pressed before the cover came
     // hears a cancel. Touches are still read, for the interface.
-    void SetCovered(bool covered) { covered_ = covered; }
+    //
+    // A finger down while the cover shows is the cover's until it lifts, and so is one whose press was
+    // reported while the cover showed, however late it is played out: once the cover has gone, such a
+    // finger is no touch of the game's at all, so nothing beneath takes its press, its moves or its
+    // release.
+    void SetCovered(bool covered);
     bool Covered() const { return covered_; }
 
     void BeginFrame() override;
@@ -90,13 +95,19 @@ private:
         EventKind kind;
         int fingerId;
         Vector2 pixel;
+        // The game was covered when the back end reported it.
+        bool covered;
     };
     struct Finger {
         Touch touch;
         Ticks changedAt;
+        bool coversOwn = false;
     };
 
     Finger* Find(int fingerId);
+    // Whether the game sees the finger now: not once the cover it belongs to has gone.
+    bool Seen(const Finger& finger) const { return !finger.coversOwn || covered_; }
+    const Finger* Nth(int index) const;
     void DropLifted();
     void ApplyPending();
     // False when the finger has already taken its step this frame.
