@@ -138,6 +138,10 @@ void GameController::Restart() {
         return;
     }
     PrefsStore& prefs = GetWorld().Prefs();
+    // A piece the keys hold goes back to the tray first, and the game that ends records it so.
+    if (selectedBlock != nullptr) {
+        selectedBlock->LetGo();
+    }
     // The points and checks still to come belong to the game that ends here.
     GetWorld().Tweens().CancelAll(Object());
     KeepRecordedGame();

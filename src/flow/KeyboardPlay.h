@@ -5,7 +5,6 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Vector.h"
-#include "platform/input/FingerSlots.h"
 #include "platform/input/Input.h"
 
 namespace octo {
@@ -21,13 +20,12 @@ class Block;
 // same ghost and line tint, the same rules, sounds and timings, and the tutorial sees it as a finger.
 //
 // The pointer takes one step a frame, as a finger does; keys that come while a step is under way
-// wait their turn. Whichever of a finger and the pointer goes down second presses nothing, as any second
-// finger: a key pick while a finger is on the screen takes nothing, and a finger that goes down while
-// the keys hold a piece takes nothing either.
+// wait their turn. It is the input's stand-in pointer: a key pick while a finger is on the screen
+// takes nothing, and a finger that goes down while the keys hold a piece still takes the controls
+// (the toggles, Privacy, Restart), but the tray and the board are the keys' until they let go.
 class KeyboardPlay : public Component {
 public:
-    // The back ends give fingers the ids of their slots: this one is never a finger's.
-    static constexpr int kPointer = FingerSlots::kSlots;
+    static constexpr int kPointer = Input::kStandIn;
 
     void Update() override;
     void OnApplicationFocus(bool hasFocus) override;

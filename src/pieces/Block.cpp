@@ -127,8 +127,9 @@ void Block::SetColorBack() {
     }
 }
 
+// A second pointer on the screen (a finger while the keys hold a piece) picks nothing more.
 void Block::OnPointerDown() {
-    if (cells.empty()) {
+    if (cells.empty() || (tray != nullptr && tray->Holds())) {
         return;
     }
     held_ = true;

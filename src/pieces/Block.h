@@ -54,6 +54,7 @@ public:
     void SetColorBack();
     // Sends a held piece back to its slot without dropping it, as a release away from the board does.
     void LetGo();
+    bool Held() const { return held_; }
 
     void OnPointerDown() override;
     void OnPointerUp() override;

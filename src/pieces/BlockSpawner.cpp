@@ -51,6 +51,11 @@ void BlockSpawner::DisalbeSelect(bool v) {
     }
 }
 
+bool BlockSpawner::Holds() const {
+    return std::any_of(blockParents.begin(), blockParents.end(),
+                       [](const Block* block) { return block->Held(); });
+}
+
 void BlockSpawner::ResetSelectArea() {
     for (Block* block : blockParents) {
         block->Clear();

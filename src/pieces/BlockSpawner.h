@@ -50,6 +50,8 @@ public:
     void SpawnFirstEnable();
     void RestartBlock();
     void DisalbeSelect(bool v);
+    // Whether one of the tray's pieces is held: the tray takes one piece at a time.
+    bool Holds() const;
     void ResetSelectArea();
     bool DrawNewBlockAndCheck();
     void DrawPatternBlock();

@@ -57,8 +57,7 @@ void ButtonGameObject::OnPointerUp() {
     }
     state = kReleased;
     FadeOut();
-    const Input& input = GetWorld().Service<Input>();
-    if (input.touchCount() > 0 && isOnCollider(input.GetTouch(0).position)) {
+    if (isOnCollider(GetWorld().Service<Input>().ToldTouch().position)) {
         OnClick.Invoke();
     }
 }

@@ -7,18 +7,23 @@
 #include <string>
 #include <vector>
 
+#include "audio/AudioManager.h"
 #include "flow/GameController.h"
 #include "flow/PlayKit.h"
+#include "flow/Player.h"
 #include "flow/PointerTarget.h"
 #include "flow/TutorialManager.h"
 #include "pieces/Block.h"
 #include "pieces/BoardController.h"
 #include "pieces/Cell.h"
 #include "pieces/PreviewBoard.h"
+#include "pieces/Theme.h"
 #include "platform/audio/AudioTestKit.h"
 #include "platform/core/Log.h"
 #include "platform/input/BoxCollider.h"
 #include "platform/input/Input.h"
+#include "platform/system/AddressOpener.h"
+#include "presentation/LightController.h"
 #include "presentation/UIController.h"
 #include "support/GameWorld.h"
 
@@ -478,6 +483,136 @@ TEST_F(KeyedGame, AFingerWhileTheKeysHoldAPiecePressesNothing) {
     EXPECT_EQ(w->Board().model.Text()[2 + 3 * 8], '1');
     EXPECT_EQ(w->Slot(1).cells.size(), 2u);
 }
+
+// While the keys hold a piece the controls take the mouse or a finger as ever; the held piece stays
+// where the keys put it.
+struct HeldToggle {
+    const char* name;
+    const char* control;
+    bool (*setting)(GameWorld&);
+    // Whether the toggle changes the cubes' colours.
+    bool recolours;
+};
+
+bool LightOn(GameWorld& w) {
+    return LightController::Enable(w.session.world.Prefs());
+}
+
+bool SoundOn(GameWorld& /*w*/) {
+    return AudioManager::EnableSound();
+}
+
+bool ColourBlind(GameWorld& w) {
+    return Theme::ColorBlind(w.session.world.Prefs());
+}
+
+// The colour each shown ghost is drawn in.
+std::vector<Color> GhostColours() {
+    std::vector<Color> colours;
+    for (const Cell* ghost : PreviewBoard::preview->cells) {
+        if (ghost->renderer->Enabled()) {
+            colours.push_back(ghost->renderer->GetMaterial()->color);
+        }
+    }
+    return colours;
+}
+
+class AToggleWhileTheKeysHoldAPiece : public KeyedGame, public testing::WithParamInterface<HeldToggle> {};
+
+TEST_P(AToggleWhileTheKeysHoldAPiece, TakesATapAtOnce) {
+    Start(BoardOf({}), kFullTray);
+    Press(*w, {Key::Digit2, Key::Down});
+    ASSERT_EQ(HeldSlot(*w), 1);
+    const std::optional<Vector2Int> square = Keys(*w).HeldSquare();
+    ASSERT_EQ(test::VisibleGhosts(), 2);
+    const bool before = GetParam().setting(*w);
+    const std::vector<Color> ghostsBefore = GhostColours();
+    ASSERT_TRUE(w->touch.Tap(GetParam().control));
+    EXPECT_NE(GetParam().setting(*w), before);
+    EXPECT_EQ(GhostColours() != ghostsBefore, GetParam().recolours);
+    EXPECT_EQ(HeldSlot(*w), 1);
+    EXPECT_EQ(Keys(*w).HeldSquare(), square);
+    // The ghost of the held yellow domino shows the palette in use now.
+    const Color yellow = Theme::theme->GetCellColor(BlockColor::Yellow).ToColor();
+    EXPECT_EQ(GhostColours(), std::vector<Color>(2, yellow));
+    // And the keys go on with the piece.
+    Press(*w, {Key::Enter});
+    EXPECT_TRUE(w->Slot(1).cells.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, AToggleWhileTheKeysHoldAPiece,
+                         testing::Values(HeldToggle{"Light", "light button", LightOn, false},
+                                         HeldToggle{"Sound", "sound button", SoundOn, false},
+                                         HeldToggle{"Colours", "palette button", ColourBlind, true}),
+                         test::CaseName());
+
+TEST_F(KeyedGame, PrivacyWhileTheKeysHoldAPieceOpensItsPage) {
+    Start(BoardOf({}), kFullTray);
+    Press(*w, {Key::Digit1});
+    ASSERT_EQ(HeldSlot(*w), 0);
+    ASSERT_TRUE(w->touch.Tap("policy button"));
+    EXPECT_EQ(w->session.world.Service<AddressOpener>().Recorded().size(), 1u);
+}
+
+TEST_F(KeyedGame, RestartWhileTheKeysHoldAPiecePutsItBackAndRestarts) {
+    Start(BoardOf({"...11111"}), kFullTray);
+    Press(*w, {Key::Digit2, Key::Left});
+    ASSERT_EQ(HeldSlot(*w), 1);
+    ASSERT_TRUE(w->touch.Tap("restart button"));
+    EXPECT_EQ(HeldSlot(*w), -1);
+    EXPECT_EQ(PreviewBoard::preview->previewBlock, nullptr);
+    EXPECT_EQ(test::VisibleGhosts(), 0);
+    EXPECT_EQ(test::TimesHeard(*w, "return"), 1);
+    EXPECT_EQ(Player::LoseCount(w->session.world.Prefs()), 1);
+    EXPECT_EQ(test::BoardTextNow(*w), std::string(64, '0'));
+    ASSERT_TRUE(w->RunUntil([this] { return w->Game().IsSettled() && w->Slot(1).PickBox->Enabled(); }));
+    EXPECT_EQ(Keys(*w).HeldSquare(), std::nullopt);
+    // The new tray plays by keys as the old one did.
+    Press(*w, {Key::Digit1, Key::Enter});
+    EXPECT_TRUE(w->Slot(0).cells.empty());
+    EXPECT_NE(test::BoardTextNow(*w), std::string(64, '0'));
+}
+
+struct HeldTouch {
+    const char* name;
+    std::optional<Vector2> (*pixel)(GameWorld&);
+};
+
+class ATouchWhileTheKeysHoldAPiece : public KeyedGame, public testing::WithParamInterface<HeldTouch> {};
+
+TEST_P(ATouchWhileTheKeysHoldAPiece, TakesNothingOfTheTrayOrTheBoard) {
+    Start(BoardOf({}), kFullTray);
+    Press(*w, {Key::Digit1});
+    ASSERT_EQ(HeldSlot(*w), 0);
+    const std::optional<Vector2Int> square = Keys(*w).HeldSquare();
+    const std::optional<Vector2> pixel = GetParam().pixel(*w);
+    ASSERT_TRUE(pixel);
+    w->touch.Press(*pixel);
+    w->touch.Move(*pixel + Vector2{60, 60});
+    w->touch.Release();
+    w->Frames(kPlayOutFrames);
+    EXPECT_EQ(HeldSlot(*w), 0);
+    EXPECT_EQ(Keys(*w).HeldSquare(), square);
+    EXPECT_EQ(test::TimesHeard(*w, "pick"), 1);
+    EXPECT_EQ(test::BoardTextNow(*w), std::string(64, '0'));
+    Press(*w, {Key::Enter});
+    EXPECT_TRUE(w->Slot(0).cells.empty());
+    EXPECT_EQ(w->Board().model.Text()[static_cast<std::size_t>(square->x + square->y * 8)], '1');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ATouchWhileTheKeysHoldAPiece,
+    testing::Values(HeldTouch{"OnAnotherPiece",
+                              [](GameWorld& w) { return PointerTarget(w.session.world).PickPixel(1); }},
+                    HeldTouch{"OnTheBoard",
+                              [](GameWorld& w) {
+                                  return PointerTarget(w.session.world).SquarePixel({6, 6});
+                              }},
+                    HeldTouch{"OnTheHeldPiece",
+                              [](GameWorld& w) {
+                                  return PointerTarget(w.session.world).SquarePixel({3, 3});
+                              }}),
+    test::CaseName());
 
 struct FocusLoss {
     const char* name;

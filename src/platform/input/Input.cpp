@@ -68,7 +68,7 @@ std::optional<float> HitDistance(const Ray& ray, const Bounds& box) {
 
 // A handler may switch off or destroy the object, or switch off its other components: those hear
 // nothing more.
-void Tell(SceneObject& object, void (Component::*handler)()) {
+void Notify(SceneObject& object, void (Component::*handler)()) {
     const auto& components = object.Components();
     const std::size_t count = components.size();
     for (std::size_t i = 0; i < count && !object.IsDestroyed(); ++i) {
@@ -84,19 +84,19 @@ void Tell(SceneObject& object, void (Component::*handler)()) {
 Input::Input(World& world) : world_(&world) {}
 
 void Input::Press(Vector2 pixel, int fingerId) {
-    pending_.push_back({EventKind::Press, fingerId, pixel});
+    pending_.push_back({EventKind::Press, fingerId, pixel, covered_});
 }
 
 void Input::Move(Vector2 pixel, int fingerId) {
-    pending_.push_back({EventKind::Move, fingerId, pixel});
+    pending_.push_back({EventKind::Move, fingerId, pixel, covered_});
 }
 
 void Input::Release(int fingerId) {
-    pending_.push_back({EventKind::Release, fingerId, {}});
+    pending_.push_back({EventKind::Release, fingerId, {}, covered_});
 }
 
 void Input::Cancel(int fingerId) {
-    pending_.push_back({EventKind::Cancel, fingerId, {}});
+    pending_.push_back({EventKind::Cancel, fingerId, {}, covered_});
 }
 
 void Input::PressBackKey() {
@@ -108,12 +108,44 @@ void Input::PressKey(Key key) {
 }
 
 int Input::touchCount() const {
-    return static_cast<int>(fingers_.size());
+    return static_cast<int>(std::count_if(fingers_.begin(), fingers_.end(),
+                                          [this](const Finger& finger) { return Seen(finger); }));
 }
 
 Touch Input::GetTouch(int index) const {
-    assert(index >= 0 && index < touchCount() && "no such touch this frame");
-    return index >= 0 && index < touchCount() ? fingers_[static_cast<std::size_t>(index)].touch : Touch{};
+    const Finger* finger = Nth(index);
+    assert(finger != nullptr && "no such touch this frame");
+    return finger != nullptr ? finger->touch : Touch{};
+}
+
+const Input::Finger* Input::Nth(int index) const {
+    for (const Finger& finger : fingers_) {
+        if (Seen(finger) && index-- == 0) {
+            return &finger;
+        }
+    }
+    return nullptr;
+}
+
+const Input::Finger* Input::FirstOf(bool standIn) const {
+    for (const Finger& finger : fingers_) {
+        if (Seen(finger) && (finger.touch.fingerId == kStandIn) == standIn) {
+            return &finger;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<Touch> Input::FirstFinger() const {
+    const Finger* finger = FirstOf(false);
+    return finger != nullptr ? std::optional<Touch>(finger->touch) : std::nullopt;
+}
+
+void Input::SetCovered(bool covered) {
+    covered_ = covered;
+    for (Finger& finger : fingers_) {
+        finger.coversOwn = finger.coversOwn || covered;
+    }
 }
 
 bool Input::BackKeyDown() const {
@@ -135,8 +167,10 @@ void Input::AddCollider(BoxCollider& collider) {
 void Input::RemoveCollider(BoxCollider& collider) {
     std::erase(colliders_, &collider);
     // Colliders leave only with their object, which must not be told of a release once it is gone.
-    if (pressed_ == &collider.Object()) {
-        pressed_ = nullptr;
+    for (Gesture* gesture : {&finger_, &standIn_}) {
+        if (gesture->pressed == &collider.Object()) {
+            gesture->pressed = nullptr;
+        }
     }
 }
 
@@ -177,7 +211,9 @@ bool Input::Apply(const Event& event) {
     Finger* finger = Find(event.fingerId);
     if (event.kind == EventKind::Press) {
         if (finger == nullptr) {
-            fingers_.push_back({{event.fingerId, event.pixel, TouchPhase::Began, 0}, world_->Now()});
+            fingers_.push_back({{event.fingerId, event.pixel, TouchPhase::Began, 0},
+                                world_->Now(),
+                                event.covered || covered_});
             return true;
         }
         return !Lifted(finger->touch.phase);
@@ -215,36 +251,51 @@ void Input::TakeKeys() {
 }
 
 void Input::RoutePointer() {
-    // An object switched off or destroyed while pressed hears nothing of the release.
-    if (pressed_ != nullptr && (pressed_->IsDestroyed() || !pressed_->ActiveInHierarchy())) {
-        pressed_ = nullptr;
+    for (Gesture* gesture : {&finger_, &standIn_}) {
+        // An object switched off or destroyed while pressed hears nothing of the release.
+        SceneObject* pressed = gesture->pressed;
+        if (pressed != nullptr && (pressed->IsDestroyed() || !pressed->ActiveInHierarchy())) {
+            gesture->pressed = nullptr;
+        }
+        if (covered_ && gesture->fingerId) {
+            const Finger* down = Find(*std::exchange(gesture->fingerId, std::nullopt));
+            Tell(std::exchange(gesture->pressed, nullptr), down != nullptr ? down->touch : told_,
+                 &Component::OnPointerCancel);
+        }
     }
     if (covered_) {
-        pointerFinger_.reset();
-        if (SceneObject* pressed = std::exchange(pressed_, nullptr)) {
-            Tell(*pressed, &Component::OnPointerCancel);
+        return;
+    }
+    const Finger* standIn = FirstOf(true);
+    Route(finger_, FirstOf(false), true);
+    Route(standIn_, standIn, standIn == Nth(0));
+}
+
+void Input::Route(Gesture& gesture, const Finger* finger, bool mayPress) {
+    if (finger == nullptr) {
+        return;
+    }
+    const Touch& touch = finger->touch;
+    if (touch.phase == TouchPhase::Began) {
+        if (mayPress) {
+            gesture.fingerId = touch.fingerId;
+            gesture.pressed = ObjectUnder(touch.position);
+            Tell(gesture.pressed, touch, &Component::OnPointerDown);
         }
         return;
     }
-    if (fingers_.empty()) {
+    if (gesture.fingerId != touch.fingerId || !Lifted(touch.phase)) {
         return;
     }
-    const Touch& first = fingers_.front().touch;
-    if (first.phase == TouchPhase::Began) {
-        pointerFinger_ = first.fingerId;
-        pressed_ = ObjectUnder(first.position);
-        if (pressed_ != nullptr) {
-            Tell(*pressed_, &Component::OnPointerDown);
-        }
-        return;
-    }
-    if (pointerFinger_ != first.fingerId || !Lifted(first.phase)) {
-        return;
-    }
-    pointerFinger_.reset();
-    if (SceneObject* released = std::exchange(pressed_, nullptr)) {
-        Tell(*released,
-             first.phase == TouchPhase::Ended ? &Component::OnPointerUp : &Component::OnPointerCancel);
+    gesture.fingerId.reset();
+    Tell(std::exchange(gesture.pressed, nullptr), touch,
+         touch.phase == TouchPhase::Ended ? &Component::OnPointerUp : &Component::OnPointerCancel);
+}
+
+void Input::Tell(SceneObject* object, const Touch& touch, void (Component::*handler)()) {
+    if (object != nullptr) {
+        told_ = touch;
+        Notify(*object, handler);
     }
 }
 

@@ -32,7 +32,7 @@ bool HandlesPointer(const SceneObject& object) {
 UiPointer::UiPointer(World& world) : input_(&world.Service<Input>()), canvas_(&world.Service<UiCanvas>()) {}
 
 void UiPointer::BeginFrame() {
-    Process(input_->touchCount() > 0 ? std::optional<Touch>(input_->GetTouch(0)) : std::nullopt);
+    Process(input_->FirstFinger());
 }
 
 void UiPointer::Process(const std::optional<Touch>& touch) {

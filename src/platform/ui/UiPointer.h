@@ -12,10 +12,11 @@ class UiCanvas;
 class UiPointerHandler;
 class World;
 
-// Routes the first touch to the interface: enter and exit as the finger moves over the raycast
+// Routes the first finger to the interface: enter and exit as the finger moves over the raycast
 // targets, and a click when it is lifted over the target it went down on. Only the finger that went
-// down first counts; a second finger changes nothing, even once it has become the first touch. It is
-// independent of the in-world colliders, which Input routes itself: a touch may reach both.
+// down first counts; a second finger changes nothing, even once it has become the first, and the
+// stand-in pointer (Input::kStandIn) is no finger of the interface's. It is independent of the
+// in-world colliders, which Input routes itself: a touch may reach both.
 class UiPointer : public WorldService {
 public:
     explicit UiPointer(World& world);

@@ -174,6 +174,43 @@ TEST_F(PointerRouting, ASecondFingerChangesNothing) {
     EXPECT_THAT(journal, ElementsAre("a.Down", "a.Up"));
 }
 
+// A finger presses while the stand-in holds a box, and both lift to their own boxes; the stand-in
+// presses nothing while a finger is down.
+TEST_F(PointerRouting, TheStandInKeepsNoFingerFromPressing) {
+    Box("a", {0, 0, 0});
+    Box("b", {3, 0, 0});
+    PressAt({0, 0, 0}, Input::kStandIn);
+    PressAt({3, 0, 0}, 0);
+    Release(0);
+    Release(Input::kStandIn);
+    EXPECT_THAT(journal, ElementsAre("a.Down", "b.Down", "b.Up", "a.Up"));
+    EXPECT_EQ(input.ToldTouch().fingerId, Input::kStandIn);
+
+    journal.clear();
+    PressAt({3, 0, 0}, 0);
+    PressAt({0, 0, 0}, Input::kStandIn);
+    ASSERT_TRUE(input.FirstFinger());
+    EXPECT_EQ(input.FirstFinger()->fingerId, 0);
+    Release(Input::kStandIn);
+    Release(0);
+    EXPECT_THAT(journal, ElementsAre("b.Down", "b.Up"));
+}
+
+// A press reported while the game is covered, and played out once the cover has gone, is the
+// cover's: no box hears it and the game sees no touch until it lifts.
+TEST_F(PointerRouting, AFingerThatWentDownOnACoverIsNoTouchOnceTheCoverHasGone) {
+    Box("a", {0, 0, 0});
+    input.SetCovered(true);
+    input.Press(PixelOf({0, 0, 0}));
+    input.SetCovered(false);
+    t.Frames(1);
+    EXPECT_EQ(input.touchCount(), 0);
+    Release();
+    PressAt({0, 0, 0});
+    EXPECT_EQ(input.touchCount(), 1);
+    EXPECT_THAT(journal, ElementsAre("a.Down"));
+}
+
 TEST_F(PointerRouting, ACancelledTouchReachesThePressedObjectAsACancel) {
     Box("a", {0, 0, 0});
     PressAt({0, 0, 0});
