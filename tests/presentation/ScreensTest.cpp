@@ -17,6 +17,8 @@
 #include "pieces/BoardController.h"
 #include "pieces/Cell.h"
 #include "pieces/FXManager.h"
+#include "platform/ads/BannerLayout.h"
+#include "platform/ads/LocalAdNetwork.h"
 #include "platform/input/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/FontAtlas.h"
@@ -325,13 +327,16 @@ struct ScreenShape {
     const char* name;
     int width;
     int height;
+    // What a phone's notch, rounded corners and home indicator cover, in pixels.
+    ScreenInsets insets{};
 };
 
-// As a back end tells the world the size its window or page took.
+// As a back end tells the world the size its window or page took, and its safe area.
 void UseScreen(GameWorld& w, const ScreenShape& shape) {
     Screen& screen = w.session.world.Service<Screen>();
     screen.width = shape.width;
     screen.height = shape.height;
+    screen.safeInsets = shape.insets;
 }
 
 // The pixels of what the player must see: the score, both toggles, the board's corner squares and the
@@ -357,13 +362,13 @@ std::vector<std::pair<std::string, Vector3>> Marks(GameWorld& w) {
     return marks;
 }
 
-// The marks are all on the screen, and the bar's screen controls stand beside the toggles of the scene,
-// never over them.
+// The marks are all on the screen, clear of a notch and the home indicator, and the bar's screen
+// controls stand beside the toggles of the scene, never over them.
 void ExpectAllInView(GameWorld& w) {
-    const Screen& screen = w.session.world.Service<Screen>();
+    const Rect safe = w.session.world.Service<Screen>().SafeRect();
     for (const auto& [name, pixel] : Marks(w)) {
-        EXPECT_TRUE(pixel.x > 0 && pixel.x < static_cast<float>(screen.width) && pixel.y > 0 &&
-                    pixel.y < static_cast<float>(screen.height))
+        EXPECT_TRUE(pixel.x > safe.min.x && pixel.x < safe.max.x && pixel.y > safe.min.y &&
+                    pixel.y < safe.max.y)
             << name << " at " << pixel.x << ", " << pixel.y;
     }
     const Camera& camera = *Camera::Main(w.session.world);
@@ -436,6 +441,64 @@ void ExpectPaletteToggleClear(GameWorld& w) {
     }
 }
 
+// Whole inside, give or take half a pixel.
+bool Inside(const Rect& inner, const Rect& outer) {
+    constexpr float kSlack = 0.5f;
+    return inner.min.x >= outer.min.x - kSlack && inner.min.y >= outer.min.y - kSlack &&
+           inner.max.x <= outer.max.x + kSlack && inner.max.y <= outer.max.y + kSlack;
+}
+
+// Every control a finger taps (the toggles' faces), every text of the bars, the board's frame, the tray's
+// slots and the banner lie whole inside the screen's safe area, where a notch or the home indicator hides
+// none of it.
+void ExpectInsideTheSafeArea(GameWorld& w) {
+    World& world = w.session.world;
+    const Screen& screen = world.Service<Screen>();
+    const Rect safe = screen.SafeRect();
+    const Camera& camera = *Camera::Main(world);
+    const FontAtlas font = FontAtlas::Load(OCTO_FONT_FILE, 48);
+    std::vector<std::pair<std::string, Rect>> parts;
+    for (const char* toggle : {"sound button", "light button", "palette button"}) {
+        const SceneObject& object = *world.Find(toggle);
+        const Renderer& face = *object.FindChild("On")->GetComponent<Renderer>();
+        const Vector3 half = face.size * 0.5f;
+        const Vector3 faceLow =
+            camera.WorldToScreenPoint(face.Object().Position() - Vector3{half.x, half.y, 0});
+        const Vector3 faceHigh =
+            camera.WorldToScreenPoint(face.Object().Position() + Vector3{half.x, half.y, 0});
+        parts.emplace_back(toggle, Rect{{faceLow.x, faceLow.y}, {faceHigh.x, faceHigh.y}});
+        parts.emplace_back(std::string(toggle) + "'s caption",
+                           OnScreen(camera, font, *object.FindChild("caption")->GetComponent<Text3D>()));
+    }
+    for (const char* control : {"restart button", "policy button"}) {
+        parts.emplace_back(control, world.Find(control)->GetComponent<RectTransform>()->ScreenRect());
+    }
+    for (const Text3D* text : {UIController::ui->scoreText, UIController::ui->highScoreText}) {
+        parts.emplace_back(text->Object().Name(), OnScreen(camera, font, *text));
+    }
+    const Vector3 board = w.Board().Root->Position();
+    const Vector3 low = camera.WorldToScreenPoint(board - Vector3{4.35f, 4.35f, 0});
+    const Vector3 high = camera.WorldToScreenPoint(board + Vector3{4.35f, 4.35f, 0});
+    parts.emplace_back("board", Rect{{low.x, low.y}, {high.x, high.y}});
+    for (int slot = 0; slot < 3; ++slot) {
+        parts.emplace_back("slot " + std::to_string(slot), OnScreen(camera, *w.Slot(slot).PickBox));
+    }
+    int banners = 0;
+    world.Service<LocalAdNetwork>().ForEachBanner([&](const LocalBanner& banner) {
+        if (banner.Visible()) {
+            ++banners;
+            parts.emplace_back("banner", BannerRect(banner.size, banner.position, screen));
+        }
+    });
+    EXPECT_EQ(banners, 1);
+    for (const auto& [part, at] : parts) {
+        EXPECT_TRUE(Inside(at, safe))
+            << part << " from " << at.min.x << ", " << at.min.y << " to " << at.max.x << ", " << at.max.y
+            << " beside the safe area's " << safe.min.x << ", " << safe.min.y << " to " << safe.max.x << ", "
+            << safe.max.y;
+    }
+}
+
 class ScreensInView : public ::testing::TestWithParam<ScreenShape> {};
 
 TEST_P(ScreensInView, TheBarsTheBoardAndTheTrayAreAllOnTheScreen) {
@@ -445,6 +508,7 @@ TEST_P(ScreensInView, TheBarsTheBoardAndTheTrayAreAllOnTheScreen) {
     w.Seconds(1);
     ExpectAllInView(w);
     ExpectPaletteToggleClear(w);
+    ExpectInsideTheSafeArea(w);
 }
 
 // The corners of what a renderer draws, in the world: a box's eight, a flat shape's four.
@@ -526,12 +590,17 @@ TEST_P(ScreensInView, TheCubesAndTheHighlightsAtTheBoardsEdgesLookInsideItsFrame
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ScreensInView,
-                         ::testing::Values(ScreenShape{"TallPhone", 1080, 2340},
-                                           ScreenShape{"Reference", 480, 854},
-                                           ScreenShape{"Tablet", 1536, 2048},
-                                           ScreenShape{"Landscape", 1920, 1080}),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, ScreensInView,
+    ::testing::Values(ScreenShape{"TallPhone", 1080, 2340}, ScreenShape{"Reference", 480, 854},
+                      ScreenShape{"Tablet", 1536, 2048}, ScreenShape{"Landscape", 1920, 1080},
+                      // 390 by 844 and 412 by 915 CSS pixels at 3 and 2.625 pixels each,
+                      // with a notch of 47 and a home indicator of 34 of them.
+                      ScreenShape{"NotchedPhone", 1170, 2532, {.top = 141, .bottom = 102}},
+                      ScreenShape{"TallNotchedPhone", 1082, 2402, {.top = 123, .bottom = 89}},
+                      ScreenShape{
+                          "NotchedPhoneTurned", 2532, 1170, {.left = 141, .right = 141, .bottom = 63}}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 struct ScreenChange {
     const char* name;

@@ -222,11 +222,10 @@ public:
 private:
     std::vector<Rect> Banners() const {
         const Screen& screen = world_.Service<Screen>();
-        const Vector2 pixels{static_cast<float>(screen.width), static_cast<float>(screen.height)};
         std::vector<Rect> rects;
         world_.Service<LocalAdNetwork>().ForEachBanner([&](const LocalBanner& banner) {
             if (banner.Visible()) {
-                rects.push_back(BannerRect(banner.size, banner.position, pixels, screen.dpi));
+                rects.push_back(BannerRect(banner.size, banner.position, screen));
             }
         });
         return rects;

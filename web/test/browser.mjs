@@ -238,11 +238,44 @@ export class Finger {
     this.at = null;
   }
 
+  // The browser takes the touch away, as when a system gesture or a call interrupts it.
+  async cancel() {
+    await this.send('touchCancel', null);
+    this.at = null;
+  }
+
   async tap(point) {
     await this.down(point);
     await frames(this.page, 2);
     await this.up();
     await frames(this.page, 2);
+  }
+}
+
+// The mouse of a desktop browser, which the game takes as a finger, moved the way Finger moves.
+export class Mouse {
+  constructor(page) {
+    this.page = page;
+    this.at = null;
+  }
+
+  async down(point) {
+    this.at = point;
+    await this.page.mouse.move(point.x, point.y);
+    await this.page.mouse.down();
+    await frames(this.page, 1);
+  }
+
+  async moveTo(point, steps = 6) {
+    await this.page.mouse.move(point.x, point.y, { steps });
+    await frames(this.page, 1);
+    this.at = point;
+  }
+
+  async up() {
+    await this.page.mouse.up();
+    await frames(this.page, 1);
+    this.at = null;
   }
 }
 
@@ -286,6 +319,32 @@ export async function playPiece(page, finger, slot, x, y) {
   }
   await finger.up();
   await frames(page, 2);
+}
+
+// The same state twice, a moment apart: no piece moving, no line clearing, no board filling in.
+export async function settled(page) {
+  let last = null;
+  for (let i = 0; i < 100; ++i) {
+    await waitForInput(page);
+    const state = await dump(page);
+    if (last && state.board === last.board && state.tray === last.tray && state.score === last.score) {
+      return state;
+    }
+    last = state;
+    await page.waitForTimeout(400);
+  }
+  throw new Error(`the game did not settle; its last state: ${JSON.stringify(last)}`);
+}
+
+// Plays the first placement that fits, with the finger (or mouse) given, and waits for it to score.
+export async function playSomePiece(page, finger) {
+  const state = await settled(page);
+  const placement = findPlacement(state);
+  if (placement === null) {
+    throw new Error(`no piece of ${state.tray} fits ${state.board}`);
+  }
+  await playPiece(page, finger, placement.slot, placement.x, placement.y);
+  return waitForState(page, (now) => now.score > state.score, { what: 'the drop to score', timeout: 10000 });
 }
 
 // Where a named control of the game's interface is once it has come to rest: controls slide and

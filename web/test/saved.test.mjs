@@ -6,13 +6,13 @@ import { describe, test } from 'node:test';
 import {
   Finger,
   dump,
-  findPlacement,
   newPhoneContext,
   openPage,
-  playPiece,
+  playSomePiece,
   savedPrefs,
   seedStorage,
   setVisibility,
+  settled,
   storedPrefs,
   waitForGame,
   waitForInput,
@@ -21,29 +21,6 @@ import {
 import { usePhoneBrowser } from './suite.mjs';
 
 const timeout = 180000;
-
-// The same state twice, a moment apart: no piece moving, no line clearing, no board filling in.
-async function settled(page) {
-  let last = null;
-  for (let i = 0; i < 100; ++i) {
-    await waitForInput(page);
-    const state = await dump(page);
-    if (last && state.board === last.board && state.tray === last.tray && state.score === last.score) {
-      return state;
-    }
-    last = state;
-    await page.waitForTimeout(400);
-  }
-  throw new Error(`the game did not settle; its last state: ${JSON.stringify(last)}`);
-}
-
-async function playSomePiece(page, finger) {
-  const state = await settled(page);
-  const placement = findPlacement(state);
-  assert.ok(placement, `no piece of ${state.tray} fits ${state.board}`);
-  await playPiece(page, finger, placement.slot, placement.x, placement.y);
-  await waitForState(page, (now) => now.score > state.score, { what: 'the drop to score', timeout: 10000 });
-}
 
 describe('saved progress in the page', () => {
   const suite = usePhoneBrowser();

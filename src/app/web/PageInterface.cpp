@@ -3,14 +3,18 @@
 #include <emscripten.h>
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "app/StateDump.h"
 #include "app/TouchPath.h"
 #include "app/web/WebGame.h"
 #include "flow/GameController.h"
+#include "platform/ads/BannerLayout.h"
+#include "platform/ads/LocalAdNetwork.h"
 #include "platform/backends/web/PageAudio.h"
 #include "platform/input/Input.h"
+#include "platform/render/Screen.h"
 #include "platform/system/HeapInUse.h"
 
 namespace octo {
@@ -49,6 +53,12 @@ EM_JS(void, octo_install_page_interface, (), {
         slotToPage: (slot) => onPage(json(_octo_slot_to_page(slot))),
         squareToPage: (x, y) => onPage(json(_octo_square_to_page(x, y))),
         dragTarget: (x, y) => onPage(json(_octo_drag_target(x, y))),
+        bannerOnPage: () => {
+            const box = json(_octo_banner_on_page());
+            if (box === null) return null;
+            const [low, high] = [onPage({x: box.left, y: box.bottom}), onPage({x: box.right, y: box.top})];
+            return {left: low.x, top: high.y, right: high.x, bottom: low.y};
+        },
         controlToPage: (name) => {
             const size = lengthBytesUTF8(name) + 1;
             const copy = _malloc(size);
@@ -61,6 +71,7 @@ EM_JS(void, octo_install_page_interface, (), {
         botOutput: () => text(_octo_bot_output()),
         replayResult: () => json(_octo_replay_result()),
         get firstFrameMs() { const ms = _octo_first_frame_ms(); return ms < 0 ? null : ms; },
+        get steps() { return _octo_steps(); },
     };
 });
 // clang-format on
@@ -106,6 +117,25 @@ EMSCRIPTEN_KEEPALIVE const char* octo_control_to_page(const char* name) {
     return octo::PointAnswer(octo::TouchInput(*page->session).TapPixel(name));
 }
 
+// The visible banner's rectangle as the page's CSS pixels from the canvas's top-left; null for none.
+EMSCRIPTEN_KEEPALIVE const char* octo_banner_on_page() {
+    octo::World& world = page->session->world;
+    const octo::Screen& screen = world.Service<octo::Screen>();
+    std::optional<octo::Rect> shown;
+    world.Service<octo::LocalAdNetwork>().ForEachBanner([&](const octo::LocalBanner& banner) {
+        if (banner.Visible()) {
+            shown = octo::BannerRect(banner.size, banner.position, screen);
+        }
+    });
+    if (!shown) {
+        return octo::Answer("null");
+    }
+    const octo::Vector2 low = page->backend->CanvasPointOf(shown->min);
+    const octo::Vector2 high = page->backend->CanvasPointOf(shown->max);
+    return octo::Answer(
+        nlohmann::json{{"left", low.x}, {"bottom", low.y}, {"right", high.x}, {"top", high.y}}.dump());
+}
+
 EMSCRIPTEN_KEEPALIVE const char* octo_audio_state() {
     return octo::Answer(octo::PageAudio::State());
 }
@@ -133,6 +163,11 @@ EMSCRIPTEN_KEEPALIVE const char* octo_replay_result() {
                                        {"draws", draws},
                                        {"difference", page->replay->Difference()}}
                             .dump());
+}
+
+// The fixed steps the game has taken: while the game holds still, none.
+EMSCRIPTEN_KEEPALIVE double octo_steps() {
+    return static_cast<double>(page->session->world.FrameCount());
 }
 
 EMSCRIPTEN_KEEPALIVE double octo_first_frame_ms() {

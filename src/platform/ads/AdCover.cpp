@@ -18,9 +18,27 @@ namespace {
 constexpr float kCloseSize = 96;
 constexpr float kMargin = 24;
 
-// The whole screen in interface units.
-Vector2 ScreenUnits(const UiCanvas& canvas) {
-    return canvas.ScreenSize() * (1 / canvas.ScaleFactor());
+// The whole screen in interface units, as the safe area lays a rectangle out: the cover spans it all.
+Rect ScreenUnits(const UiCanvas& canvas) {
+    const float unitsPerPixel = 1 / canvas.ScaleFactor();
+    const Vector2 size = canvas.ScreenSize();
+    const Vector2 offset = (size * 0.5f - canvas.SafeArea().Center()) * unitsPerPixel;
+    const Vector2 half = size * (0.5f * unitsPerPixel);
+    return {offset - half, offset + half};
+}
+
+// Where the close control sits from the cover's top-right corner: in from the corner, and clear of the
+// phone's notch and rounded corners.
+Vector2 CloseOffset(const UiCanvas& canvas) {
+    const Rect safe = canvas.SafeArea();
+    const Vector2 inset = (canvas.ScreenSize() - safe.max) * (1 / canvas.ScaleFactor());
+    return Vector2{-kMargin, -kMargin} - inset;
+}
+
+void Fit(RectTransform& cover, const UiCanvas& canvas) {
+    const Rect units = ScreenUnits(canvas);
+    cover.size = units.Size();
+    cover.anchoredPosition = units.Center();
 }
 
 RectTransform& Place(SceneObject& object, Vector2 anchor, Vector2 size, Vector2 offset, int sortOrder) {
@@ -46,7 +64,8 @@ void AddLine(World& world, SceneObject& cover, const char* name, std::string tex
 
 void AddCloseControl(World& world, SceneObject& cover, Color32 color, std::function<void()> onClose) {
     SceneObject& close = world.CreateObject(std::string(AdCover::kCloseName), &cover);
-    Place(close, {1, 1}, {kCloseSize, kCloseSize}, {-kMargin, -kMargin}, AdCover::kSortOrder + 1);
+    Place(close, {1, 1}, {kCloseSize, kCloseSize}, CloseOffset(world.Service<UiCanvas>()),
+          AdCover::kSortOrder + 1);
     close.AddComponent<UiImage>().color = color.ToColor();
     close.AddComponent<UiText>().text = "X";
     close.AddComponent<UiButton>().onClick.AddSceneListener(std::move(onClose));
@@ -56,7 +75,7 @@ void AddCloseControl(World& world, SceneObject& cover, Color32 color, std::funct
 
 AdCover& AdCover::Make(World& world, const HousePromotion& promotion, std::function<void()> onClose) {
     SceneObject& object = world.CreateObject(std::string(kName));
-    Place(object, {0.5f, 0.5f}, ScreenUnits(world.Service<UiCanvas>()), {}, kSortOrder);
+    Fit(Place(object, {0.5f, 0.5f}, {}, {}, kSortOrder), world.Service<UiCanvas>());
     object.AddComponent<UiImage>().color = promotion.background.ToColor();
     AdCover& cover = object.AddComponent<AdCover>();
     cover.creative = &promotion;
@@ -71,7 +90,11 @@ AdCover& AdCover::Make(World& world, const HousePromotion& promotion, std::funct
 }
 
 void AdCover::FitToScreen() {
-    Object().GetComponent<RectTransform>()->size = ScreenUnits(GetWorld().Service<UiCanvas>());
+    const UiCanvas& canvas = GetWorld().Service<UiCanvas>();
+    Fit(*Object().GetComponent<RectTransform>(), canvas);
+    if (SceneObject* close = Object().FindChild(kCloseName)) {
+        close->GetComponent<RectTransform>()->anchoredPosition = CloseOffset(canvas);
+    }
 }
 
 void AdCover::OnDestroy() {

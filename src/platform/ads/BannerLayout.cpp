@@ -1,12 +1,15 @@
 #include "platform/ads/BannerLayout.h"
 
+#include "platform/render/Screen.h"
+
 namespace octo {
 namespace {
 
 // Density-independent points are laid out at 160 to the inch.
 constexpr float kPointsPerInch = 160;
 
-// The smart banner's height follows the screen's height in points, as phones' banners do.
+// The smart banner spans the safe area's width, and its height follows that area's height in points, as
+// phones' banners do.
 float SmartHeightPoints(float screenHeightPoints) {
     if (screenHeightPoints <= 400) {
         return 32;
@@ -14,9 +17,9 @@ float SmartHeightPoints(float screenHeightPoints) {
     return screenHeightPoints <= 720 ? 50 : 90;
 }
 
-Vector2 SizePixels(AdSize size, Vector2 screenPixels, float pixelsPerPoint) {
+Vector2 SizePixels(AdSize size, Vector2 areaPixels, float pixelsPerPoint) {
     if (size.smart) {
-        return {screenPixels.x, SmartHeightPoints(screenPixels.y / pixelsPerPoint) * pixelsPerPoint};
+        return {areaPixels.x, SmartHeightPoints(areaPixels.y / pixelsPerPoint) * pixelsPerPoint};
     }
     return {static_cast<float>(size.width) * pixelsPerPoint,
             static_cast<float>(size.height) * pixelsPerPoint};
@@ -45,11 +48,16 @@ Vector2 Placement(AdPosition position) {
 
 }  // namespace
 
-Rect BannerRect(AdSize size, AdPosition position, Vector2 screenPixels, float dpi) {
-    const Vector2 pixels = SizePixels(size, screenPixels, dpi / kPointsPerInch);
+Rect BannerRect(AdSize size, AdPosition position, Rect safeArea, float dpi) {
+    const Vector2 area = safeArea.Size();
+    const Vector2 pixels = SizePixels(size, area, dpi / kPointsPerInch);
     const Vector2 place = Placement(position);
-    const Vector2 min{(screenPixels.x - pixels.x) * place.x, (screenPixels.y - pixels.y) * place.y};
+    const Vector2 min = safeArea.min + Vector2{(area.x - pixels.x) * place.x, (area.y - pixels.y) * place.y};
     return {min, min + pixels};
+}
+
+Rect BannerRect(AdSize size, AdPosition position, const Screen& screen) {
+    return BannerRect(size, position, screen.SafeRect(), screen.dpi);
 }
 
 }  // namespace octo

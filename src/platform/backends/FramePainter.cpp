@@ -25,14 +25,15 @@ constexpr float kFirstFramePixels = 32;
 FramePainter::FramePainter(World& world, std::filesystem::path fontFile)
     : world_(&world), fontFile_(std::move(fontFile)) {}
 
-void FramePainter::Fit(Vector2Int pixels) {
-    if (pixels == size_ && atlas_) {
+void FramePainter::Fit(Vector2Int pixels, ScreenInsets insets) {
+    Screen& screen = world_->Service<Screen>();
+    if (pixels == size_ && insets == screen.safeInsets && atlas_) {
         return;
     }
     size_ = pixels;
-    Screen& screen = world_->Service<Screen>();
     screen.width = pixels.x;
     screen.height = pixels.y;
+    screen.safeInsets = insets;
     // The screen stands for a phone's: ads and touch sizes follow its scale, not the monitor's.
     screen.dpi = 420 * world_->Service<UiCanvas>().ScaleFactor();
     fontPixels_ = FontPixels(pixels.y);

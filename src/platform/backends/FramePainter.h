@@ -7,6 +7,7 @@
 
 #include "platform/core/Vector.h"
 #include "platform/render/FrameMesh.h"
+#include "platform/render/Screen.h"
 #include "platform/render/TextureAtlas.h"
 #include "platform/render/gles/GlesRenderer.h"
 
@@ -15,15 +16,17 @@ namespace octo {
 class World;
 
 // Draws a world's frames into the current GL ES context, as every back end with a screen does: it
-// tells the world the screen's size in pixels, which the interface and the camera follow, and bakes the
-// font again when text would blur at the new size (after a first frame with a small, quickly baked font).
+// tells the world the screen's size in pixels and its safe area, which the interface and the camera follow,
+// and bakes the font again when text would blur at the new size (after a first frame with a small, quickly
+// baked font).
 class FramePainter {
 public:
     // The GL ES context must be current. Throws std::runtime_error when the driver refuses a shader.
     FramePainter(World& world, std::filesystem::path fontFile);
 
-    // Refits the world to a drawable of that many pixels, when it changed.
-    void Fit(Vector2Int pixels);
+    // Refits the world to a drawable of that many pixels, with that much of each edge covered by the
+    // phone's own things, when either changed.
+    void Fit(Vector2Int pixels, ScreenInsets insets = {});
     // Builds the frame and draws it; the back end presents it.
     void Paint();
     // What the last frame left in the back buffer, as RGBA rows from the top.

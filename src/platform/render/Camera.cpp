@@ -53,8 +53,8 @@ float Camera::UnitsPerPixel(float depth) const {
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
     const Screen& size = GetWorld().Service<Screen>();
     const float unit = UnitsPerPixel(screen.z);
-    const float x = (screen.x - static_cast<float>(size.width) * 0.5f) * unit;
-    const float y = (screen.y - static_cast<float>(size.height) * 0.5f) * unit;
+    const float x = (screen.x - static_cast<float>(size.width) * 0.5f - lensShift.x) * unit;
+    const float y = (screen.y - static_cast<float>(size.height) * 0.5f - lensShift.y) * unit;
     const CameraView view = View();
     return view.position + view.right * x + view.up * y + view.forward * screen.z;
 }
@@ -65,8 +65,8 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
     const Vector3 offset = world - view.position;
     const float depth = Dot(offset, view.forward);
     const float unit = UnitsPerPixel(depth);
-    return {Dot(offset, view.right) / unit + static_cast<float>(size.width) * 0.5f,
-            Dot(offset, view.up) / unit + static_cast<float>(size.height) * 0.5f, depth};
+    return {Dot(offset, view.right) / unit + static_cast<float>(size.width) * 0.5f + lensShift.x,
+            Dot(offset, view.up) / unit + static_cast<float>(size.height) * 0.5f + lensShift.y, depth};
 }
 
 Ray Camera::ScreenPointToRay(Vector2 pixel) const {

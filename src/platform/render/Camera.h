@@ -31,8 +31,12 @@ public:
     static constexpr float kDefaultNearClipPlane = 0.3f;
     static constexpr float kDefaultFarClipPlane = 1000;
 
-    // Vertical, in degrees.
+    // Vertical, in degrees, over the whole screen.
     float fieldOfView = 60;
+    // Where the camera's axis meets the screen, in pixels from the screen's centre: off the centre when
+    // the view is fitted into a part of the screen (clear of a phone's notch) that the ground still
+    // fills all of. The picture moves on the screen; what the camera sees from where it stands does not.
+    Vector2 lensShift{};
     float nearClipPlane = kDefaultNearClipPlane;
     float farClipPlane = kDefaultFarClipPlane;
     // Without perspective the camera sees orthographicSize world units above and below its centre at

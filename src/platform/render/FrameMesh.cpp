@@ -209,6 +209,12 @@ void FrameMesh::SetCamera(const Camera& camera, Vector2 screen) {
         }
         clip[2][3] += b;
     }
+    // The lens shift moves the picture across the screen by the same share at every depth.
+    const Vector2 shift{2 * camera.lensShift.x / screen.x, 2 * camera.lensShift.y / screen.y};
+    for (int c = 0; c < 4; ++c) {
+        clip[0][c] += shift.x * clip[3][c];
+        clip[1][c] += shift.y * clip[3][c];
+    }
     for (int c = 0; c < 4; ++c) {
         for (int r = 0; r < 4; ++r) {
             worldToClip_[static_cast<std::size_t>(c * 4 + r)] = clip[r][c];
@@ -546,13 +552,12 @@ void FrameMesh::AddLabel(const Rect& rect, std::string_view text, Color color) {
 
 void FrameMesh::AddBanners(World& world) {
     const Screen& screen = world.Service<Screen>();
-    const Vector2 pixels{static_cast<float>(screen.width), static_cast<float>(screen.height)};
-    world.Service<LocalAdNetwork>().ForEachBanner([this, pixels, &screen](const LocalBanner& banner) {
+    world.Service<LocalAdNetwork>().ForEachBanner([this, &screen](const LocalBanner& banner) {
         const HousePromotion* creative = banner.Creative();
         if (!banner.Visible() || creative == nullptr) {
             return;
         }
-        const Rect rect = BannerRect(banner.size, banner.position, pixels, screen.dpi);
+        const Rect rect = BannerRect(banner.size, banner.position, screen);
         const Vector2 size = rect.max - rect.min;
         Rectangle({rect.min.x, rect.min.y, 0}, {size.x, 0, 0}, {0, size.y, 0}, atlas_->Solid(),
                   creative->background);

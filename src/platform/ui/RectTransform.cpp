@@ -8,17 +8,18 @@ namespace octo {
 
 Rect RectTransform::ScreenRect() const {
     const UiCanvas& canvas = GetWorld().Service<UiCanvas>();
-    return PixelRect(canvas.ScreenSize(), canvas.ScaleFactor());
+    return PixelRectIn(canvas.SafeArea(), canvas.ScaleFactor());
 }
 
-Rect RectTransform::PixelRect(Vector2 screenPixels, float pixelsPerUnit) const {
-    const Rect units = UnitRect(screenPixels * (1 / pixelsPerUnit));
+Rect RectTransform::PixelRectIn(Rect area, float pixelsPerUnit) const {
+    const float unitsPerPixel = 1 / pixelsPerUnit;
+    const Rect units = UnitRect({area.min * unitsPerPixel, area.max * unitsPerPixel});
     return {units.min * pixelsPerUnit, units.max * pixelsPerUnit};
 }
 
-Rect RectTransform::UnitRect(Vector2 screenUnits) const {
+Rect RectTransform::UnitRect(Rect areaUnits) const {
     const RectTransform* parent = ParentRect();
-    const Rect outer = parent != nullptr ? parent->UnitRect(screenUnits) : Rect{{}, screenUnits};
+    const Rect outer = parent != nullptr ? parent->UnitRect(areaUnits) : areaUnits;
     const Vector2 anchorPoint = outer.min + (outer.max - outer.min) * anchor;
     const Vector2 min = anchorPoint + anchoredPosition - size * pivot;
     return {min, min + size};

@@ -3,27 +3,14 @@
 #include <cstdint>
 
 #include "platform/core/Component.h"
+#include "platform/core/Rect.h"
 #include "platform/core/Vector.h"
 
 namespace octo {
 
-// A rectangle on the screen, from its bottom-left corner (min) to its top-right corner (max).
-struct Rect {
-    Vector2 min{};
-    Vector2 max{};
-
-    Vector2 Center() const { return (min + max) * 0.5f; }
-
-    // The bottom and left edges belong to the rectangle, the top and right ones do not, so that two
-    // rectangles side by side never both claim the pixel on their shared edge.
-    bool Contains(Vector2 point) const {
-        return point.x >= min.x && point.x < max.x && point.y >= min.y && point.y < max.y;
-    }
-    friend constexpr bool operator==(Rect, Rect) = default;
-};
-
 // Places its object's interface element on the screen: a rectangle laid out inside the rectangle of
-// its nearest ancestor that has one, or inside the whole screen. Positions and sizes are in interface
+// its nearest ancestor that has one, or inside the screen's safe area (clear of a phone's notch and
+// home indicator). Positions and sizes are in interface
 // units, which the canvas scales to pixels (UiCanvas). It is apart from the object's 3D transform.
 class RectTransform : public Component {
 public:
@@ -43,8 +30,9 @@ public:
 
     // The rectangle in screen pixels on the world's canvas.
     Rect ScreenRect() const;
-    // The rectangle in screen pixels for a screen of that many pixels at that many pixels a unit.
-    Rect PixelRect(Vector2 screenPixels, float pixelsPerUnit) const;
+    // The rectangle in screen pixels, laid out in that area of the screen (in pixels) at that many
+    // pixels a unit.
+    Rect PixelRectIn(Rect area, float pixelsPerUnit) const;
     // Unique within the world from the rectangle's first appearance on; 0 until then. Outlives the
     // component, so that whoever remembers a rectangle can tell whether it is still there.
     std::uint64_t Id() const { return id_; }
@@ -55,7 +43,7 @@ public:
 private:
     friend class UiCanvas;
 
-    Rect UnitRect(Vector2 screenUnits) const;
+    Rect UnitRect(Rect areaUnits) const;
     const RectTransform* ParentRect() const;
 
     std::uint64_t id_ = 0;

@@ -18,7 +18,7 @@ bool UiCanvas::DrawnOver(const RectTransform& above, const RectTransform& below)
 UiCanvas::UiCanvas(World& world) : screen_(&world.Service<Screen>()) {}
 
 float UiCanvas::ScaleFactor() const {
-    const Vector2 fit = ScreenSize() / kReferenceSize;
+    const Vector2 fit = SafeArea().Size() / kReferenceSize;
     return std::min(fit.x, fit.y);
 }
 
@@ -26,12 +26,15 @@ Vector2 UiCanvas::ScreenSize() const {
     return {static_cast<float>(screen_->width), static_cast<float>(screen_->height)};
 }
 
+Rect UiCanvas::SafeArea() const {
+    return screen_->SafeRect();
+}
+
 RectTransform* UiCanvas::Raycast(Vector2 pixel) const {
     RectTransform* top = nullptr;
     for (RectTransform* rect : rects_) {
         if (rect->raycastTarget && !rect->Object().IsDestroyed() &&
-            (top == nullptr || DrawnOver(*rect, *top)) &&
-            rect->PixelRect(ScreenSize(), ScaleFactor()).Contains(pixel)) {
+            (top == nullptr || DrawnOver(*rect, *top)) && rect->ScreenRect().Contains(pixel)) {
             top = rect;
         }
     }

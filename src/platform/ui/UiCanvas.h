@@ -23,11 +23,14 @@ public:
     static constexpr Vector2 kReferenceSize{1080, 1920};
 
     // Screen pixels per interface unit, so that one layout fits screens of any density: the reference
-    // screen fitted whole into the screen as it is now, so the layout follows every resize and turn.
+    // screen fitted whole into the safe area as it is now, so the layout follows every resize and turn.
     float ScaleFactor() const;
 
     // The screen's size in pixels, as the back end last set it.
     Vector2 ScreenSize() const;
+    // The part of the screen the interface is laid out in, clear of a phone's notch and home
+    // indicator, in pixels from the bottom-left.
+    Rect SafeArea() const;
     // The topmost raycast target whose rectangle holds the pixel, or none; a destroyed object's
     // rectangle is gone at once.
     RectTransform* Raycast(Vector2 pixel) const;

@@ -222,5 +222,28 @@ TEST_F(AdNetworkCoverTest, TheCoverSpansTheScreenAfterThePhoneIsTurned) {
     EXPECT_GT(close.min.y, 1080 * 0.8f);
 }
 
+// On a phone with a notch, rounded corners and a home indicator, the cover still spans the whole
+// screen, and its close control sits in from the safe area's corner, where a finger can reach it.
+TEST_F(AdNetworkCoverTest, TheCoverSpansTheWholeScreenAndItsCloseControlLiesInsideTheSafeArea) {
+    Screen& screen = t.world.Service<Screen>();
+    screen.width = 1170;
+    screen.height = 2532;
+    screen.safeInsets = {.left = 30, .right = 60, .top = 141, .bottom = 102};
+    LoadedInterstitial()->Show();
+    t.Frames(1);
+    const Rect cover = t.world.Find(AdCover::kName)->GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_NEAR(cover.min.x, 0, 0.01f);
+    EXPECT_NEAR(cover.min.y, 0, 0.01f);
+    EXPECT_NEAR(cover.max.x, 1170, 0.01f);
+    EXPECT_NEAR(cover.max.y, 2532, 0.01f);
+    const Rect close = t.world.Find(AdCover::kCloseName)->GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_LT(close.max.x, 1170 - 60);
+    EXPECT_LT(close.max.y, 2532 - 141);
+    EXPECT_GT(close.min.x, 1170 * 0.8f);
+    ASSERT_TRUE(test::TapObject(t.world, AdCover::kCloseName));
+    t.Frames(2);
+    EXPECT_EQ(t.world.Find(AdCover::kName), nullptr);
+}
+
 }  // namespace
 }  // namespace octo

@@ -31,6 +31,7 @@ struct ConversionCase {
     bool orthographic;
     Vector3 screen;
     Vector3 world;
+    Vector2 lensShift{};
 };
 
 // The 60-degree camera at depth 10 sees 5.7735 units above and below its centre; a portrait screen's
@@ -42,6 +43,18 @@ const ConversionCase kConversions[] = {
     {"LandscapeSeesWider", 1920, 1080, {0, 0, -10}, {}, false, {1920, 1080, 10}, {10.26400f, 5.77350f, 0}},
     {"TurnedToLookAlongX", 1080, 1920, {1, 2, -10}, {0, 90, 0}, false, {1080, 960, 10}, {11, 2, -13.24760f}},
     {"OrthographicIgnoresDepth", 1080, 1920, {0, 0, -10}, {}, true, {1080, 0, 3}, {2.8125f, -5, -7}},
+    // A shifted lens moves the picture on the screen, not what the camera sees from where it stands.
+    {"ShiftedAxisAtTheBoard", 1080, 1920, {0, 0, -10}, {}, false, {560, 940, 10}, {0, 0, 0}, {20, -20}},
+    {"ShiftedTopRightAtTheBoard",
+     1080,
+     1920,
+     {0, 0, -10},
+     {},
+     false,
+     {1100, 1900, 10},
+     {3.24760f, 5.77350f, 0},
+     {20, -20}},
+    {"ShiftedOrthographic", 1080, 1920, {0, 0, -10}, {}, true, {1100, -20, 3}, {2.8125f, -5, -7}, {20, -20}},
 };
 
 class CameraConversion : public ::testing::TestWithParam<ConversionCase> {
@@ -53,6 +66,7 @@ protected:
         Camera& camera = test::AddMainCamera(t.world, c.position);
         camera.Object().SetLocalEulerAngles(c.euler);
         camera.orthographic = c.orthographic;
+        camera.lensShift = c.lensShift;
         return camera;
     }
 

@@ -10,6 +10,7 @@
 
 #include "TestCamera.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
 #include "platform/render/Text3D.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiImage.h"
@@ -149,6 +150,31 @@ TEST_F(FrameMeshTest, AHandIsItsDarkerRimThenItsSkinWithItsFingertipAtItsObjects
         EXPECT_FLOAT_EQ(top - bottom, 3) << "layer " << layer;
         EXPECT_FLOAT_EQ(left + (right - left) * TextureAtlas::kHandFingertip.x, 2) << "layer " << layer;
         EXPECT_FLOAT_EQ(bottom + (top - bottom) * TextureAtlas::kHandFingertip.y, 1) << "layer " << layer;
+    }
+}
+
+// What the frame draws lands where the camera says a point is, so that a finger finds what it sees:
+// straight on, through a shifted lens (a view fitted clear of a phone's notch), and without perspective.
+TEST_F(FrameMeshTest, PointsAreDrawnWhereTheCameraPutsThemOnTheScreen) {
+    Screen& screen = t.world.Service<Screen>();
+    screen.width = 1170;
+    screen.height = 2532;
+    Camera& camera = *Camera::Main(t.world);
+    for (const bool orthographic : {false, true}) {
+        for (const Vector2 shift : {Vector2{}, Vector2{0, -19.5f}, Vector2{35, 60}}) {
+            camera.orthographic = orthographic;
+            camera.lensShift = shift;
+            const ClipMatrix& c = Build().WorldToClip();
+            for (const Vector3 p :
+                 {Vector3{0, 0, 0}, Vector3{4, 7, 0}, Vector3{-3, -6, 2}, Vector3{1, 2, -5}}) {
+                const float w = c[3] * p.x + c[7] * p.y + c[11] * p.z + c[15];
+                const Vector2 drawn{(c[0] * p.x + c[4] * p.y + c[8] * p.z + c[12]) / w,
+                                    (c[1] * p.x + c[5] * p.y + c[9] * p.z + c[13]) / w};
+                const Vector3 expected = camera.WorldToScreenPoint(p);
+                EXPECT_NEAR((drawn.x + 1) * 0.5f * 1170, expected.x, 0.05f) << orthographic << " " << shift.y;
+                EXPECT_NEAR((drawn.y + 1) * 0.5f * 2532, expected.y, 0.05f) << orthographic << " " << shift.y;
+            }
+        }
     }
 }
 

@@ -28,7 +28,7 @@ TEST_P(RectLayout, PlacesTheRectangleOnTheScreen) {
     rect.pivot = layout.pivot;
     rect.anchoredPosition = layout.anchoredPosition;
     rect.size = layout.size;
-    EXPECT_EQ(rect.PixelRect({480, 800}, layout.pixelsPerUnit), layout.expected);
+    EXPECT_EQ(rect.PixelRectIn({{0, 0}, {480, 800}}, layout.pixelsPerUnit), layout.expected);
 }
 
 // A 480 by 800 pixel screen.
@@ -57,7 +57,36 @@ TEST(RectTransform, LaysOutInsideItsNearestAncestorRectangle) {
     button.anchor = {1, 1};
     button.pivot = {1, 1};
     button.size = {40, 20};
-    EXPECT_EQ(button.PixelRect({480, 800}, 1), (Rect{{260, 280}, {300, 300}}));
+    EXPECT_EQ(button.PixelRectIn({{0, 0}, {480, 800}}, 1), (Rect{{260, 280}, {300, 300}}));
+}
+
+// A phone with a notch and a home indicator, 1170 by 2532 pixels with 141 of them under the notch and
+// 102 under the indicator: the reference screen fits the 1170 by 2289 between them at 1170 / 1080 pixels
+// a unit, and the rectangles hang from that area's edges, not the screen's.
+TEST(RectTransform, LaysOutARootRectangleInsideTheScreensSafeArea) {
+    test::TestWorld t;
+    Screen& screen = t.world.Service<Screen>();
+    screen.width = 1170;
+    screen.height = 2532;
+    screen.safeInsets = {.top = 141, .bottom = 102};
+    const UiCanvas& canvas = t.world.Service<UiCanvas>();
+    EXPECT_FLOAT_EQ(canvas.ScaleFactor(), 1170.0f / 1080);
+    RectTransform& top = t.world.CreateObject("top").AddComponent<RectTransform>();
+    top.anchor = {0.5f, 1};
+    top.pivot = {0.5f, 1};
+    top.size = {1080, 100};
+    const Rect shown = top.ScreenRect();
+    EXPECT_FLOAT_EQ(shown.max.y, 2391);
+    EXPECT_NEAR(shown.min.y, 2391 - 100 * 1170.0f / 1080, 1e-3f);
+    RectTransform& bottom = t.world.CreateObject("bottom").AddComponent<RectTransform>();
+    bottom.anchor = {0.5f, 0};
+    bottom.pivot = {0.5f, 0};
+    EXPECT_FLOAT_EQ(bottom.ScreenRect().min.y, 102);
+    // Centred in the safe area, which sits a little above the screen's middle.
+    RectTransform& middle = t.world.CreateObject("middle").AddComponent<RectTransform>();
+    EXPECT_FLOAT_EQ(middle.ScreenRect().Center().y, (102 + 2391) / 2.0f);
+    EXPECT_EQ(canvas.Raycast({585, 2390}), &top);
+    EXPECT_EQ(canvas.Raycast({585, 2400}), nullptr);
 }
 
 TEST(Rect, OwnsItsBottomAndLeftEdgesButNotItsTopAndRightOnes) {

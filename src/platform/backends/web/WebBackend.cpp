@@ -52,6 +52,17 @@ std::optional<Key> GameKey(std::string_view key) {
 EM_JS(void, octo_listen_page_hide, (void* callback, void* self), {
     window.addEventListener('pagehide', () => getWasmTableEntry(callback)(self));
 });
+// The safe area's insets in CSS pixels, left, right, top and bottom, as the page's #safe-area element
+// is padded by them; none on a page without it.
+EM_JS(void, octo_read_safe_insets, (float* out), {
+    const probe = document.getElementById('safe-area');
+    const style = probe ? getComputedStyle(probe) : null;
+    const sides = ['paddingLeft', 'paddingRight', 'paddingTop', 'paddingBottom'];
+    sides.forEach((side, i) => { HEAPF32[(out >> 2) + i] = style ? parseFloat(style[side]) || 0 : 0; });
+});
+EM_JS(int, octo_page_holds_still, (), {
+    return Module['holdStill'] ? 1 : 0;
+});
 // clang-format on
 
 }  // namespace
@@ -107,7 +118,8 @@ EM_BOOL WebBackend::OnAnimationFrame(double nowMs, void* self) {
 }
 
 void WebBackend::Frame(double nowMs) {
-    if (hidden_) {
+    SetHeld(octo_page_holds_still() != 0);
+    if (still_) {
         return;
     }
     const double elapsedMs = lastFrameMs_ ? nowMs - *lastFrameMs_ : 1000.0 / 60;
@@ -145,7 +157,11 @@ void WebBackend::FitCanvas() {
     }
     cssSize_ = {static_cast<float>(std::max(cssWidth, 1.0)), static_cast<float>(std::max(cssHeight, 1.0))};
     pixelsPerCss_ = {static_cast<float>(pixels.x) / cssSize_.x, static_cast<float>(pixels.y) / cssSize_.y};
-    painter_.Fit(pixels);
+    // The canvas fills the viewport, so the viewport's insets are the canvas's.
+    float css[4] = {};
+    octo_read_safe_insets(css);
+    painter_.Fit(pixels, {css[0] * pixelsPerCss_.x, css[1] * pixelsPerCss_.x, css[2] * pixelsPerCss_.y,
+                          css[3] * pixelsPerCss_.y});
 }
 
 Vector2 WebBackend::PixelOf(double canvasX, double canvasY) const {
@@ -188,10 +204,14 @@ EM_BOOL WebBackend::OnTouch(int type, const EmscriptenTouchEvent* event, void* s
                 break;
         }
     }
-    // Taken: the page neither scrolls nor zooms, and the browser makes no mouse events of it.
-    return EM_TRUE;
+    // Taken: the page neither scrolls nor zooms, and the browser makes no mouse events of it. A cancel
+    // cannot be taken (the browser has taken the touch already), and asking is an error.
+    return type == EMSCRIPTEN_EVENT_TOUCHCANCEL ? EM_FALSE : EM_TRUE;
 }
 
+// The mouse's point is read from the page's corner, where the canvas lies (index.html): moves and the
+// release are heard on the window, whose events know nothing of the canvas, and this Emscripten fills
+// no canvas coordinates in.
 EM_BOOL WebBackend::OnMouse(int type, const EmscriptenMouseEvent* event, void* self) {
     WebBackend& backend = *static_cast<WebBackend*>(self);
     Input& input = backend.world_->Service<Input>();
@@ -202,7 +222,7 @@ EM_BOOL WebBackend::OnMouse(int type, const EmscriptenMouseEvent* event, void* s
         const int slot = backend.fingers_.SlotOf(kMouseFinger, true);
         if (slot >= 0) {
             backend.mouseSlot_ = slot;
-            input.Press(backend.PixelOf(event->canvasX, event->canvasY), slot);
+            input.Press(backend.PixelOf(event->clientX, event->clientY), slot);
         }
         return EM_TRUE;
     }
@@ -210,7 +230,7 @@ EM_BOOL WebBackend::OnMouse(int type, const EmscriptenMouseEvent* event, void* s
         return EM_FALSE;
     }
     if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
-        input.Move(backend.PixelOf(event->canvasX, event->canvasY), *backend.mouseSlot_);
+        input.Move(backend.PixelOf(event->clientX, event->clientY), *backend.mouseSlot_);
     } else {
         backend.fingers_.Free(*backend.mouseSlot_);
         input.Release(*backend.mouseSlot_);
@@ -250,14 +270,26 @@ void WebBackend::OnPageHide(void* self) {
     static_cast<WebBackend*>(self)->SetHidden(true);
 }
 
-// As a phone tells an app that goes to the background: fingers on the screen are cancelled and the
-// focus goes, so that an interrupted game is saved; the time away is not played when it comes back.
 void WebBackend::SetHidden(bool hidden) {
-    if (hidden == hidden_) {
+    hidden_ = hidden;
+    FollowStillness();
+}
+
+void WebBackend::SetHeld(bool held) {
+    held_ = held;
+    FollowStillness();
+}
+
+// As a phone tells an app that goes to the background: fingers on the screen are cancelled and the
+// focus goes, so that a held piece goes back and an interrupted game is saved; nothing steps, so no
+// timer, tween or ad runs on, and the time away is not played when it comes back.
+void WebBackend::FollowStillness() {
+    const bool still = hidden_ || held_;
+    if (still == still_) {
         return;
     }
-    hidden_ = hidden;
-    if (hidden) {
+    still_ = still;
+    if (still) {
         Input& input = world_->Service<Input>();
         for (int slot = 0; slot < FingerSlots::kSlots; ++slot) {
             if (fingers_.Down(slot)) {
@@ -270,7 +302,7 @@ void WebBackend::SetHidden(bool hidden) {
         lastFrameMs_.reset();
         owedTicks_ = 0;
     }
-    world_->SetFocus(!hidden);
+    world_->SetFocus(!still);
 }
 
 }  // namespace octo

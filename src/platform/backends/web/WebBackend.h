@@ -18,11 +18,13 @@ namespace octo {
 class World;
 
 // Runs a world in the page, as a phone runs the app: drawn into the canvas with WebGL 1 at the
-// device's pixel ratio, following every change of the canvas's size (a resize, a rotation); stepped
-// on the fixed 60 Hz clock by the browser's animation frames; told the touches (each finger its own
-// touch, the first one down touch 0), the mouse as a finger, Escape as the back key, and the page
-// hidden or shown as the application's focus; and the keys the game plays with (digits 1 to 3, Tab, the
-// arrows, Enter, Space, Backspace; held, only the arrows repeat).
+// device's pixel ratio, following every change of the canvas's size (a resize, a rotation) and of the
+// phone's safe area (the page's element #safe-area, padded by env(safe-area-inset-*)); stepped on the
+// fixed 60 Hz clock by the browser's animation frames; told the touches (each finger its own touch,
+// the first one down touch 0), the mouse as a finger, Escape as the back key, and the page hidden or
+// shown as the application's focus; held still, as when hidden, while the page sets Module.holdStill
+// (a phone turned on its side); and the keys the game plays with (digits 1 to 3, Tab, the arrows,
+// Enter, Space, Backspace; held, only the arrows repeat).
 class WebBackend {
 public:
     // None, with the reason, when the page cannot have a WebGL 1 context.
@@ -52,10 +54,14 @@ private:
     static void OnPageHide(void* self);
 
     void Frame(double nowMs);
-    // Sizes the canvas's drawing buffer to its CSS size at the device's pixel ratio.
+    // Sizes the canvas's drawing buffer to its CSS size at the device's pixel ratio, and tells the
+    // world the safe area in the same pixels.
     void FitCanvas();
     Vector2 PixelOf(double canvasX, double canvasY) const;
     void SetHidden(bool hidden);
+    void SetHeld(bool held);
+    // Stops or starts the game when the page is hidden or held, or no longer either.
+    void FollowStillness();
 
     World* world_;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_;
@@ -70,6 +76,9 @@ private:
     // Game time the page's clock has run ahead of the steps taken, in ticks.
     double owedTicks_ = 0;
     bool hidden_ = false;
+    bool held_ = false;
+    // Hidden or held, as the world was last told.
+    bool still_ = false;
     std::optional<double> firstFrameMs_;
 };
 
