@@ -32,9 +32,11 @@ target_link_options(
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file ${web_font}@/font.ttf")
 
-# The page's own files, copied beside the game whenever they change.
+# The page's own files, and the pages the game opens (the privacy page, from assets/), copied beside the
+# game whenever they change: a page the game opens is then on the page's own origin, and offline too.
 file(GLOB page_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/*.html ${PROJECT_SOURCE_DIR}/web/*.webmanifest
-     ${PROJECT_SOURCE_DIR}/web/*.js ${PROJECT_SOURCE_DIR}/web/*.svg ${PROJECT_SOURCE_DIR}/web/*.png)
+     ${PROJECT_SOURCE_DIR}/web/*.js ${PROJECT_SOURCE_DIR}/web/*.svg ${PROJECT_SOURCE_DIR}/web/*.png
+     ${PROJECT_SOURCE_DIR}/assets/*.html)
 set(page_copies)
 foreach(page ${page_files})
     get_filename_component(name ${page} NAME)

@@ -17,6 +17,8 @@ const BUNDLE = [
   'octoblock.data',
   'manifest.webmanifest',
   'icon.svg',
+  // The privacy page the game opens in a new tab.
+  'privacy.html',
 ];
 // Only the wait for the response's headers is bounded, not the download of a large body.
 const NETWORK_TIMEOUT_MS = 4000;
@@ -48,6 +50,7 @@ self.addEventListener('activate', (event) => {
 });
 
 // The copy is kept under the address without its query: ?seed=5 and ?autoplay=1 are the same page.
+// `refresh` says whether the network's answer is that file's new copy.
 function cacheKeyOf(request) {
   if (request.method !== 'GET') {
     return null;
@@ -59,11 +62,12 @@ function cacheKeyOf(request) {
   url.search = '';
   url.hash = '';
   if (bundleUrls.has(url.href)) {
-    return url.href;
+    return { key: url.href, refresh: true };
   }
-  // A navigation to another name inside the scope gets the page itself when offline.
+  // A navigation to another name inside the scope gets the page itself when offline; what the server
+  // answers for that name is no copy of the page.
   if (request.mode === 'navigate' && url.href.startsWith(scope.href)) {
-    return new URL('./', scope).href;
+    return { key: new URL('./', scope).href, refresh: false };
   }
   return null;
 }
@@ -74,9 +78,9 @@ function timeout(ms) {
   });
 }
 
-async function networkFirst(event, key) {
+async function networkFirst(event, { key, refresh }) {
   const network = fetch(event.request).then(async (response) => {
-    if (response.ok && response.type === 'basic') {
+    if (refresh && response.ok && response.type === 'basic') {
       const cache = await caches.open(CACHE);
       await cache.put(key, response.clone());
     }
@@ -97,8 +101,8 @@ async function networkFirst(event, key) {
 }
 
 self.addEventListener('fetch', (event) => {
-  const key = cacheKeyOf(event.request);
-  if (key !== null) {
-    event.respondWith(networkFirst(event, key));
+  const copy = cacheKeyOf(event.request);
+  if (copy !== null) {
+    event.respondWith(networkFirst(event, copy));
   }
 });

@@ -25,7 +25,7 @@ const char* TrueOrFalse(bool value) {
 GAdsManager* GAdsManager::Ads = nullptr;
 
 std::string GAdsManager::StorePageAddress(World& world) {
-    return kStorePagePrefix + world.Service<Application>().identifier;
+    return world.Service<Application>().storePage;
 }
 
 // The first manager wins; a later one (a later scene's) goes at once, before its set-up could run.
@@ -189,7 +189,7 @@ void GAdsManager::LogQuit(int loseCount, int score, int hiscore) {
 }
 
 void GAdsManager::Policy() {
-    GetWorld().Service<AddressOpener>().Open(privacyPolicy);
+    GetWorld().Service<AddressOpener>().OpenPage(privacyPolicy);
 }
 
 void GAdsManager::Rate() {

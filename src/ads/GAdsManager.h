@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,7 +28,6 @@ public:
     static constexpr int kFrameRate = 60;
     static constexpr float kInterstitialRequestDelaySeconds = 5.0f;
     static constexpr int kInterstitialGapSeconds = 30;
-    static constexpr const char* kStorePagePrefix = "market://details?id=";
 
     // The first one made; it survives scene loads.
     static GAdsManager* Ads;
@@ -42,8 +42,8 @@ public:
     std::string IOSIntersttitialId;
     std::string IOSVideoRewardId;
     AdPosition BannerPosition = AdPosition::Bottom;
-    // The privacy-policy page.
-    std::string privacyPolicy;
+    // The privacy-policy page as installed with the game.
+    std::filesystem::path privacyPolicy;
 
     std::unique_ptr<GoogleAds> googleads;
     std::function<void()> OnVideoCompleted;
@@ -55,7 +55,7 @@ public:
     std::function<void(bool)> RsAction;
     LocalDateTime lastadtiem = kMinLocalDateTime;
 
-    // "market://details?id=" and the application's identifier.
+    // The store's web page of the game, from the settings.
     static std::string StorePageAddress(World& world);
 
     void Awake() override;

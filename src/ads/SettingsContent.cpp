@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <utility>
 
 #include "ads/GAdsManager.h"
@@ -66,10 +67,37 @@ std::string ReadIdentifier(const ContentNode& node) {
     return text;
 }
 
-std::string ReadPolicyAddress(const ContentNode& node) {
-    const std::string& address = node.String();
-    if (!address.starts_with("https:") || !AddressOpener::IsAllowed(address)) {
-        node.Fail("expected an https: address, found \"" + address + "\"");
+// A page the game ships, named as it lies beside the settings: letters, digits, '-', '_' and dots, not
+// first, ending ".html". No folder, no scheme and no way out of the game's files with "..", so that
+// the page the game opens is always one of its own.
+std::string ReadPageName(const ContentNode& node) {
+    const std::string& name = node.String();
+    const bool plain = std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '_' || c == '.';
+    });
+    if (!plain || name.starts_with('.') || !name.ends_with(".html")) {
+        node.Fail(
+            "expected the name of a page shipped beside the settings, such as \"privacy.html\", found \"" +
+            name + "\"");
+    }
+    return name;
+}
+
+std::filesystem::path InstalledPage(const ContentNode& node, const std::filesystem::path& folder) {
+    std::error_code error;
+    const std::filesystem::path page = std::filesystem::canonical(folder / node.String(), error);
+    if (error || !std::filesystem::is_regular_file(page, error)) {
+        node.Fail("the page \"" + node.String() + "\" is not in " + folder.string());
+    }
+    return page;
+}
+
+// The store's web page of the game: the address with the identifier appended, which must be an https:
+// address the opener takes.
+std::string ReadStorePage(const ContentNode& node, const std::string& identifier) {
+    const std::string address = node.String() + identifier;
+    if (!node.String().starts_with("https:") || !AddressOpener::IsAllowed(address)) {
+        node.Fail("expected an https: address, found \"" + node.String() + "\"");
     }
     return address;
 }
@@ -91,7 +119,8 @@ SettingsContent Read(const std::filesystem::path& file, const nlohmann::json& do
     const ContentNode root(file, document);
     SettingsContent settings;
     settings.applicationIdentifier = ReadIdentifier(root.Member("applicationIdentifier"));
-    settings.privacyPolicy = ReadPolicyAddress(root.Member("privacyPolicy"));
+    settings.privacyPolicy = ReadPageName(root.Member("privacyPolicy"));
+    settings.storePage = ReadStorePage(root.Member("storePage"), settings.applicationIdentifier);
     const ContentNode ads = root.Member("ads");
     settings.android = ReadIds(ads.Member("android"));
     settings.ios = ReadIds(ads.Member("ios"));
@@ -103,7 +132,11 @@ SettingsContent Read(const std::filesystem::path& file, const nlohmann::json& do
 }  // namespace
 
 SettingsContent SettingsContent::Load(const std::filesystem::path& file) {
-    return Read(file, LoadContentFile(file));
+    const nlohmann::json document = LoadContentFile(file);
+    SettingsContent settings = Read(file, document);
+    settings.privacyPage = InstalledPage(ContentNode(file, document).Member("privacyPolicy"),
+                                         std::filesystem::absolute(file).parent_path());
+    return settings;
 }
 
 SettingsContent SettingsContent::Parse(const std::filesystem::path& name, std::string_view text) {
@@ -111,7 +144,7 @@ SettingsContent SettingsContent::Parse(const std::filesystem::path& name, std::s
 }
 
 void ApplySettings(World& world, const SettingsContent& settings) {
-    world.Service<Application>().identifier = settings.applicationIdentifier;
+    world.Service<Application>().storePage = settings.storePage;
     world.Service<LocalAdNetwork>().SetSettings(settings.adNetwork);
 }
 
@@ -123,7 +156,7 @@ void ApplySettings(GAdsManager& manager, const SettingsContent& settings) {
     manager.IOSIntersttitialId = settings.ios.interstitial;
     manager.IOSVideoRewardId = settings.ios.rewarded;
     manager.BannerPosition = settings.bannerPosition;
-    manager.privacyPolicy = settings.privacyPolicy;
+    manager.privacyPolicy = settings.privacyPage;
 }
 
 }  // namespace octo

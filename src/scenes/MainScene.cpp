@@ -32,6 +32,7 @@
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
+#include "presentation/BelowSurface.h"
 #include "presentation/ButtonGameObject.h"
 #include "presentation/GameOver.h"
 #include "presentation/LightButton.h"
@@ -58,6 +59,8 @@ constexpr float kCubeSize = 0.9f;
 
 // The least contrast with what lies behind it at which a text reads with ease.
 constexpr float kReadableContrast = 4.5f;
+// Interface units between the board's frame and the play button under it.
+constexpr float kPlayButtonGap = 40;
 
 constexpr std::array<const char*, 8> kColorNames = {"Red",    "Yellow",    "Blue", "Green",
                                                     "Purple", "LightBlue", "Pink", "Gray"};
@@ -74,6 +77,9 @@ struct MainScene {
     std::array<UIObject*, SceneContent::kScreenCount> screens{};
     // The font of the texts that lie on the ground, whose colour follows the light setting.
     Material* groundFont = nullptr;
+    Camera* camera = nullptr;
+    // The board's rounded frame, which the play button keeps clear of.
+    const Renderer* boardFrame = nullptr;
 };
 
 SceneObject& Child(World& world, const std::string& name, SceneObject& parent, Vector3 localPosition = {}) {
@@ -111,6 +117,7 @@ void BuildCameras(MainScene& s) {
     Camera& camera = cameraObject.AddComponent<Camera>();
     camera.fieldOfView = s.content.scene.fieldOfView;
     camera.isMain = true;
+    s.camera = &camera;
     // The bars, the board and the tray fill the height at the scene's field of view, so that is also the
     // lower bound: a screen wider than the reference keeps it and shows more ground at the sides. The
     // scaler's own bound of 60 would narrow a tablet's or a landscape window's view until the score and the
@@ -150,8 +157,10 @@ void BuildBoard(MainScene& s) {
     // camera's perspective sets the faces of the cubes at the board's edges out beyond them, which is
     // farthest at the top corners, and rounds its corners outside theirs.
     constexpr float kPanel = 8.7f;
-    AddShape(root, Mesh::RoundedQuad, {kPanel, kPanel, 1}, Flat(s.world, "board", layout.panel)).fillCenter =
-        false;
+    Renderer& frame =
+        AddShape(root, Mesh::RoundedQuad, {kPanel, kPanel, 1}, Flat(s.world, "board", layout.panel));
+    frame.fillCenter = false;
+    s.boardFrame = &frame;
     // The empty squares, so that the player sees where pieces can go: one field of their colour, parted
     // by lines of the board's, which takes far fewer triangles than a square each.
     constexpr float kSeam = 0.1f;
@@ -239,13 +248,18 @@ void AddClickSound(const MainScene& s, EventList<>& clicks) {
     clicks.AddSceneListener([audio = s.audio] { audio->ButtonClick(); });
 }
 
+// Makes the screen element with its rectangle a control that runs the given step when it is tapped.
+void MakeTappable(const MainScene& s, SceneObject& object, std::function<void()> onClick) {
+    UiButton& button = object.AddComponent<UiButton>();
+    AddClickSound(s, button.onClick);
+    button.onClick.AddSceneListener(std::move(onClick));
+}
+
 // A control on a screen element that runs the given step when it is tapped.
 void AddButton(const MainScene& s, SceneObject& object, Vector2 place, Vector2 size,
                std::function<void()> onClick) {
     AddRect(object, place, size);
-    UiButton& button = object.AddComponent<UiButton>();
-    AddClickSound(s, button.onClick);
-    button.onClick.AddSceneListener(std::move(onClick));
+    MakeTappable(s, object, std::move(onClick));
 }
 
 // A rectangle for reading only: taps go through it.
@@ -307,8 +321,15 @@ void BuildScreens(MainScene& s) {
     // The play button belongs to the game-over panel: it goes when the panel goes.
     SceneObject& play = s.screens[UIController::kPlayButton]->Object();
     play.SetParent(&s.screens[UIController::kGameOverPanel]->Object(), false);
-    AddButton(s, play, {0.5f, 0.3f}, {420, 150}, [game] { game->GameStart(); });
+    play.AddComponent<RectTransform>().size = {420, 150};
+    MakeTappable(s, play, [game] { game->GameStart(); });
     AddFace(play, layout.button, "Play", layout.text);
+    // Under the board: over the frame's bottom edge it would hide the board's last row and read as part
+    // of the board.
+    BelowSurface& below = play.AddComponent<BelowSurface>();
+    below.surface = s.boardFrame;
+    below.camera = s.camera;
+    below.gap = kPlayButtonGap;
 
     UIObject& panel = *s.screens[UIController::kGameOverPanel];
     AddShape(Child(s.world, "panel back", panel.Object(), {0, 0.35f, 0.1f}), Mesh::RoundedQuad,

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -310,11 +311,15 @@ TEST_F(GAdsManagerTest, LogQuitSendsTheCountsOfTheRun) {
                                                                    {"HiScore", std::int64_t{900}}}));
 }
 
+// The privacy page is the one installed with the game, by its file: address; the store's page is a web
+// page, which opens on any computer, not only where a store app takes market: addresses.
 TEST_F(GAdsManagerTest, PolicyAndRateOpenTheirPages) {
     ads.Policy();
     ads.Rate();
+    const std::filesystem::path page = std::filesystem::canonical(OCTO_ASSETS_DIR "/privacy.html");
     EXPECT_THAT(t.world.Service<AddressOpener>().Recorded(),
-                ElementsAre("https://octoblock.example/privacy", "market://details?id=com.octoblock.game"));
+                ElementsAre("file://" + page.string(),
+                            "https://play.google.com/store/apps/details?id=com.octoblock.game"));
 }
 
 }  // namespace

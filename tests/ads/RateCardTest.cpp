@@ -150,7 +150,7 @@ TEST_P(RateCardStar, ATappedStarRatesFromThreeUpAndTheCloseRefusesBelow) {
     EXPECT_FALSE(Rate().stars->ActiveSelf());
     EXPECT_TRUE(Rate().thanks->ActiveSelf());
     EXPECT_EQ(w.WrittenInt(Player::KEY_RATE), c.rates ? std::optional<int>(1) : std::nullopt);
-    const std::string storePage = GAdsManager::kStorePagePrefix + w.content.settings.applicationIdentifier;
+    const std::string storePage = w.content.settings.storePage;
     EXPECT_EQ(Opened(), c.rates ? std::vector<std::string>{storePage} : std::vector<std::string>{});
     if (c.rates) {
         ASSERT_EQ(RateEvents().size(), 1u);

@@ -25,7 +25,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr const char* kStorePage = "market://details?id=com.octoblock.game";
+constexpr const char* kStorePage = "https://play.google.com/store/apps/details?id=com.octoblock.game";
 
 // The popup as the board scene has it: at place 8 of the screen controller, five stars in a row on the
 // star panel, a hidden thank-you panel and a close control, played through the touch screen.

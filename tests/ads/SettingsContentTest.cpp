@@ -26,7 +26,9 @@ std::filesystem::path ShippedFile() {
 TEST(SettingsContent, TheShippedSettingsUseLocalIdsAndTheGamesOwnAddresses) {
     const SettingsContent settings = SettingsContent::Load(ShippedFile());
     EXPECT_EQ(settings.applicationIdentifier, "com.octoblock.game");
-    EXPECT_EQ(settings.privacyPolicy, "https://octoblock.example/privacy");
+    EXPECT_EQ(settings.privacyPolicy, "privacy.html");
+    EXPECT_EQ(settings.privacyPage, std::filesystem::canonical(OCTO_ASSETS_DIR "/privacy.html"));
+    EXPECT_EQ(settings.storePage, "https://play.google.com/store/apps/details?id=com.octoblock.game");
     EXPECT_EQ(settings.android.banner, "local/android/banner");
     EXPECT_EQ(settings.android.interstitial, "local/android/interstitial");
     EXPECT_EQ(settings.android.rewarded, "local/android/rewarded");
@@ -37,10 +39,10 @@ TEST(SettingsContent, TheShippedSettingsUseLocalIdsAndTheGamesOwnAddresses) {
     EXPECT_EQ(settings.adNetwork.latencySeconds, 0.5f);
 }
 
-TEST(SettingsContent, AppliedTheySetTheWorldsIdentifierTheNetworkAndTheManagersFields) {
+TEST(SettingsContent, AppliedTheySetTheWorldsStorePageTheNetworkAndTheManagersFields) {
     test::AdsWorld w;
     const SettingsContent& settings = w.settings;
-    EXPECT_EQ(w.t.world.Service<Application>().identifier, settings.applicationIdentifier);
+    EXPECT_EQ(w.t.world.Service<Application>().storePage, settings.storePage);
     EXPECT_EQ(w.Network().Settings().latencySeconds, settings.adNetwork.latencySeconds);
     const GAdsManager& manager = w.AddManager();
     EXPECT_EQ(manager.AndroidBannerId, settings.android.banner);
@@ -48,7 +50,7 @@ TEST(SettingsContent, AppliedTheySetTheWorldsIdentifierTheNetworkAndTheManagersF
     EXPECT_EQ(manager.AndroidVideoRewardId, settings.android.rewarded);
     EXPECT_EQ(manager.IOSVideoRewardId, settings.ios.rewarded);
     EXPECT_EQ(manager.BannerPosition, settings.bannerPosition);
-    EXPECT_EQ(manager.privacyPolicy, settings.privacyPolicy);
+    EXPECT_EQ(manager.privacyPolicy, settings.privacyPage);
 }
 
 struct BrokenCase {
@@ -59,14 +61,35 @@ struct BrokenCase {
 
 class SettingsContentBroken : public ::testing::TestWithParam<BrokenCase> {};
 
-// Each mistake names the file, the entry and what is wrong with it.
-TEST_P(SettingsContentBroken, StopsWithAMessageNamingTheEntry) {
+constexpr const char* kNotAPage = "privacyPolicy: expected the name of a page shipped beside the settings";
+
+// The shipped settings with a change, written into a folder that holds the privacy page beside them.
+std::filesystem::path WriteSettings(const std::filesystem::path& folder,
+                                    const std::function<void(nlohmann::json&)>& change) {
     std::ifstream in(ShippedFile());
     nlohmann::json document = nlohmann::json::parse(in);
-    GetParam().change(document);
-    test::TempFolder folder;
-    const std::filesystem::path file = folder.Path() / "settings.json";
+    change(document);
+    const std::filesystem::path file = folder / "settings.json";
     std::ofstream(file) << document.dump();
+    std::ofstream(folder / "privacy.html") << "<!doctype html>";
+    return file;
+}
+
+// The page the game opens is the file itself, by its real path: reached through a link to its
+// folder, it is still the file where it lies.
+TEST(SettingsContent, ThePrivacyPageIsTheRealPathOfTheFileBesideThem) {
+    test::TempFolder folder;
+    std::filesystem::create_directory(folder.Path() / "installed");
+    WriteSettings(folder.Path() / "installed", [](nlohmann::json&) {});
+    std::filesystem::create_directory_symlink(folder.Path() / "installed", folder.Path() / "link");
+    const SettingsContent settings = SettingsContent::Load(folder.Path() / "link" / "settings.json");
+    EXPECT_EQ(settings.privacyPage, std::filesystem::canonical(folder.Path()) / "installed" / "privacy.html");
+}
+
+// Each mistake names the file, the entry and what is wrong with it.
+TEST_P(SettingsContentBroken, StopsWithAMessageNamingTheEntry) {
+    test::TempFolder folder;
+    const std::filesystem::path file = WriteSettings(folder.Path(), GetParam().change);
     try {
         SettingsContent::Load(file);
         FAIL() << "loaded";
@@ -88,11 +111,38 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"IdentifierThatWouldChangeTheAddress",
                    [](nlohmann::json& d) { d["applicationIdentifier"] = "com.game&x=1"; },
                    "applicationIdentifier: expected an application identifier such as"},
-        BrokenCase{"PlainHttpPolicy",
-                   [](nlohmann::json& d) { d["privacyPolicy"] = "http://octoblock.example/privacy"; },
-                   "privacyPolicy: expected an https: address"},
+        BrokenCase{"PolicyThatClimbsOut", [](nlohmann::json& d) { d["privacyPolicy"] = "../privacy.html"; },
+                   kNotAPage},
+        BrokenCase{"PolicyOfDotsAlone", [](nlohmann::json& d) { d["privacyPolicy"] = "..html"; }, kNotAPage},
+        BrokenCase{"AbsolutePolicy", [](nlohmann::json& d) { d["privacyPolicy"] = "/etc/passwd"; },
+                   kNotAPage},
+        BrokenCase{"PolicyInAFolder", [](nlohmann::json& d) { d["privacyPolicy"] = "pages/privacy.html"; },
+                   kNotAPage},
+        BrokenCase{"WebPolicy",
+                   [](nlohmann::json& d) { d["privacyPolicy"] = "https://octoblock.example/privacy.html"; },
+                   kNotAPage},
+        BrokenCase{"FilePolicy", [](nlohmann::json& d) { d["privacyPolicy"] = "file:privacy.html"; },
+                   kNotAPage},
         BrokenCase{"ScriptPolicy", [](nlohmann::json& d) { d["privacyPolicy"] = "javascript:alert(1)"; },
-                   "privacyPolicy: expected an https: address"},
+                   kNotAPage},
+        BrokenCase{"PolicyThatIsNoPage", [](nlohmann::json& d) { d["privacyPolicy"] = "settings.json"; },
+                   kNotAPage},
+        BrokenCase{"HiddenPolicy", [](nlohmann::json& d) { d["privacyPolicy"] = ".html"; }, kNotAPage},
+        BrokenCase{"PolicyWithASpace", [](nlohmann::json& d) { d["privacyPolicy"] = "our privacy.html"; },
+                   kNotAPage},
+        BrokenCase{"EmptyPolicy", [](nlohmann::json& d) { d["privacyPolicy"] = ""; }, kNotAPage},
+        BrokenCase{"PolicyNotShipped", [](nlohmann::json& d) { d["privacyPolicy"] = "terms.html"; },
+                   "privacyPolicy: the page \"terms.html\" is not in "},
+        BrokenCase{"NoStorePage", [](nlohmann::json& d) { d.erase("storePage"); }, "storePage: is missing"},
+        BrokenCase{
+            "PlainHttpStorePage",
+            [](nlohmann::json& d) { d["storePage"] = "http://play.google.com/store/apps/details?id="; },
+            "storePage: expected an https: address"},
+        BrokenCase{"MarketStorePage", [](nlohmann::json& d) { d["storePage"] = "market://details?id="; },
+                   "storePage: expected an https: address"},
+        BrokenCase{"StorePageWithASpace",
+                   [](nlohmann::json& d) { d["storePage"] = "https://store.example/ details?id="; },
+                   "storePage: expected an https: address"},
         BrokenCase{"NoRewardedId", [](nlohmann::json& d) { d["ads"]["android"].erase("rewarded"); },
                    "ads.android.rewarded: is missing"},
         BrokenCase{"NumberForAnId", [](nlohmann::json& d) { d["ads"]["ios"]["banner"] = 7; },

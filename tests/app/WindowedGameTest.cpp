@@ -354,9 +354,11 @@ TEST_P(ThePrivacyControl, OpensThePageThroughTheSystemOpenerOnlyInTheWindow) {
         RunGame(folder_.Path(), GetParam().arguments + " --script '" + script.string() + "'",
                 "PATH='" + opener.parent_path().string() + "':\"$PATH\"");
     ASSERT_EQ(run.status, 0) << run.out;
-    const std::string address =
-        GameContent::Load(OCTO_ASSETS_DIR, OCTO_STREAMING_ASSETS_DIR).settings.privacyPolicy;
-    EXPECT_EQ(ReadText(opened), GetParam().opens ? address + "\n" : "");
+    // The page installed with the game, by the file: address of where it lies, so that it opens
+    // offline; the opener gets nothing else.
+    const std::filesystem::path page = std::filesystem::canonical(OCTO_ASSETS_DIR "/privacy.html");
+    ASSERT_TRUE(std::filesystem::is_regular_file(page));
+    EXPECT_EQ(ReadText(opened), GetParam().opens ? "file://" + page.string() + "\n" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ThePrivacyControl,

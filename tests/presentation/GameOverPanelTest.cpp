@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <ostream>
@@ -12,7 +13,14 @@
 #include "flow/PlayKit.h"
 #include "flow/Player.h"
 #include "pieces/Block.h"
+#include "pieces/BoardController.h"
+#include "platform/ads/BannerLayout.h"
+#include "platform/ads/LocalAdNetwork.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
 #include "platform/render/Text3D.h"
+#include "platform/ui/RectTransform.h"
 #include "presentation/GameOver.h"
 #include "presentation/UIController.h"
 #include "presentation/UIObject.h"
@@ -191,6 +199,56 @@ TEST_F(LostGame, ThePlayButtonStartsANewGame) {
     w.touch.Pick(0);
     EXPECT_EQ(w.Game().selectedBlock, &w.Slot(0));
 }
+
+struct ScreenShape {
+    const char* name;
+    int width;
+    int height;
+};
+
+class ThePlayButtonOnAScreen : public LostGame, public ::testing::WithParamInterface<ScreenShape> {};
+
+// The button's rectangle is laid out in interface units, the board's frame through the camera that
+// fits the scene to the screen's shape: on every shape the button stands below the frame, whole on the
+// screen and above the banner.
+TEST_P(ThePlayButtonOnAScreen, StandsClearOfTheBoardsFrameOnTheScreenAndAboveTheBanner) {
+    Screen& screen = w.session.world.Service<Screen>();
+    screen.width = GetParam().width;
+    screen.height = GetParam().height;
+    LoseWith(150);
+    RunToCount();
+    ASSERT_TRUE(w.RunUntil(PlayButtonShown));
+    w.Frames(1);
+
+    const Camera& camera = *Camera::Main(w.session.world);
+    const Renderer& frame = *w.Board().Root->GetComponent<Renderer>();
+    const Matrix4x4 m = frame.Object().LocalToWorld();
+    const Vector3 lowLeft =
+        camera.WorldToScreenPoint(m.MultiplyPoint({-frame.size.x / 2, -frame.size.y / 2, 0}));
+    const Vector3 highRight =
+        camera.WorldToScreenPoint(m.MultiplyPoint({frame.size.x / 2, frame.size.y / 2, 0}));
+    const Rect button = At(UIController::kPlayButton).Object().GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_LT(button.max.y, lowLeft.y) << "the button's top over the frame's bottom edge";
+    EXPECT_GT(button.min.x, lowLeft.x) << "inside the frame's sides";
+    EXPECT_LT(button.max.x, highRight.x);
+    float bannerTop = 0;
+    w.session.world.Service<LocalAdNetwork>().ForEachBanner([&](const LocalBanner& banner) {
+        if (banner.Visible()) {
+            const Vector2 pixels{static_cast<float>(screen.width), static_cast<float>(screen.height)};
+            bannerTop =
+                std::max(bannerTop, BannerRect(banner.size, banner.position, pixels, screen.dpi).max.y);
+        }
+    });
+    EXPECT_GT(bannerTop, 0) << "a banner shows at the bottom";
+    EXPECT_GT(button.min.y, bannerTop) << "the button's bottom under the banner";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ThePlayButtonOnAScreen,
+    ::testing::Values(ScreenShape{"Reference", 480, 854}, ScreenShape{"TallPhone", 1082, 2402},
+                      ScreenShape{"FullHd", 1080, 1920}, ScreenShape{"Iphone", 1170, 2532},
+                      ScreenShape{"Tablet", 1536, 2048}, ScreenShape{"Landscape", 1920, 1080}),
+    [](const ::testing::TestParamInfo<ScreenShape>& row) { return std::string(row.param.name); });
 
 // Leaving the game while the panel counts must not lose a new best: the phone may end the game then.
 struct LeaveCase {

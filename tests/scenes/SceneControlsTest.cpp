@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <filesystem>
 #include <iterator>
 #include <optional>
 #include <ostream>
@@ -206,7 +207,8 @@ std::string GameAsItIs(GameWorld& w) {
     return seen + " analytics " + std::to_string(log.Records().size()) + " stored " + w.StoredText();
 }
 
-// The privacy page opens outside the game; the game stays as the player left it.
+// The privacy page opens outside the game, from the game's own files (headless, its file: address is
+// recorded); the game stays as the player left it.
 TEST(PrivacyControl, OpensThePrivacyPageAndLeavesTheGameAsItWas) {
     GameWorld w{1, ThreeCubes()};
     w.StartGame();
@@ -214,8 +216,9 @@ TEST(PrivacyControl, OpensThePrivacyPageAndLeavesTheGameAsItWas) {
     const std::string before = GameAsItIs(w);
     ASSERT_TRUE(w.touch.Tap("policy button"));
     w.Seconds(1);
-    EXPECT_THAT(w.session.world.Service<AddressOpener>().Recorded(),
-                ElementsAre(w.content.settings.privacyPolicy));
+    EXPECT_THAT(
+        w.session.world.Service<AddressOpener>().Recorded(),
+        ElementsAre("file://" + std::filesystem::canonical(OCTO_ASSETS_DIR "/privacy.html").string()));
     EXPECT_EQ(GameAsItIs(w), before);
 }
 

@@ -1,5 +1,6 @@
 // The service worker's copy: after a first visit the game starts and plays with no server and no
-// network, and while online a changed bundle still reaches the page.
+// network, while online a changed bundle still reaches the page, and the privacy page the game opens
+// comes from the bundle online and off.
 import assert from 'node:assert/strict';
 import { copyFileSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { request } from 'node:http';
@@ -18,10 +19,14 @@ import {
   openPage,
   playPiece,
   requireBundle,
+  savedPrefs,
+  seedStorage,
+  tapControl,
   tutorialMoves,
   waitForGame,
   waitForInput,
   waitForState,
+  watchFaults,
 } from './browser.mjs';
 
 const timeout = 240000;
@@ -107,6 +112,87 @@ describe('the game offline', () => {
       const played = await playOnePiece(page, finger);
       assert.ok(played.score > 0 || played.board !== null);
       assert.equal((await dump(page)).screen, 'Gameplay');
+      assert.deepEqual(faults, []);
+    } finally {
+      await context.close();
+      await served.close();
+    }
+  });
+
+  test('Privacy opens the bundled page in a new tab, and after a first visit it opens offline too', { timeout }, async () => {
+    const folder = copyBundle();
+    folders.push(folder);
+    const served = await startServer({ root: folder });
+    const context = await newPhoneContext(browser);
+    try {
+      await seedStorage(context, { 'octoblock/prefs': savedPrefs() });
+      const { page, faults } = await openPage(context);
+      await page.goto(served.url);
+      await waitForGame(page);
+      await controlled(page);
+      const finger = await Finger.on(page);
+      const tabFaults = [];
+      // Taps Privacy and reads the tab it opens once the page has loaded there.
+      const openPrivacy = async () => {
+        await waitForInput(page);
+        const [tab] = await Promise.all([context.waitForEvent('page'), tapControl(page, finger, 'policy button')]);
+        tabFaults.push(watchFaults(tab));
+        await tab.waitForLoadState('load');
+        const seen = await tab.evaluate(() => ({
+          title: document.title,
+          text: document.body.innerText,
+          opener: window.opener,
+          controlled: navigator.serviceWorker.controller !== null,
+        }));
+        const url = tab.url();
+        await tab.close();
+        return { url, ...seen };
+      };
+
+      const online = await openPrivacy();
+      assert.equal(online.url, `${served.url}privacy.html`, 'the page beside the game, on its origin');
+      assert.equal(online.title, 'octoblock: privacy');
+      assert.match(online.text, /No data leaves your device/);
+      assert.match(online.text, /octoblock\/prefs/);
+      assert.equal(online.opener, null, 'the tab has no hold on the game');
+
+      await served.close();
+      assert.equal(await refused(served.url), true, 'the server still answers');
+      await context.setOffline(true);
+      const offline = await openPrivacy();
+      assert.equal(offline.url, `${served.url}privacy.html`);
+      assert.equal(offline.title, 'octoblock: privacy', 'the copy has no privacy page');
+      assert.equal(offline.controlled, true);
+      assert.equal((await dump(page)).screen, 'Gameplay', 'the game stays where it was');
+      // The page seen online is kept as itself, not as the game's page.
+      await page.reload();
+      await waitForGame(page);
+      assert.deepEqual(faults, []);
+      assert.deepEqual(tabFaults.flat(), []);
+    } finally {
+      await context.close();
+      await served.close();
+    }
+  });
+
+  test('a page of another name, seen online, does not take the place of the copy of the game', { timeout }, async () => {
+    const folder = copyBundle();
+    folders.push(folder);
+    writeFileSync(path.join(folder, 'notes.html'), '<!doctype html><link rel="icon" href="icon.svg"><title>notes</title>');
+    const served = await startServer({ root: folder });
+    const context = await newPhoneContext(browser);
+    try {
+      const { page, faults } = await openPage(context);
+      await page.goto(served.url);
+      await waitForGame(page);
+      await controlled(page);
+      await page.goto(`${served.url}notes.html`);
+      assert.equal(await page.title(), 'notes');
+
+      await served.close();
+      await context.setOffline(true);
+      await page.goto(served.url);
+      await waitForGame(page);
       assert.deepEqual(faults, []);
     } finally {
       await context.close();

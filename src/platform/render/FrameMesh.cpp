@@ -420,9 +420,9 @@ void FrameMesh::AddQuad(const Matrix4x4& m, Vector3 size, Color color, bool lit)
     }
 }
 
-// Nine pieces: the corners sample the disc's quarters and blend; the middle and the straight edges are
-// solid, as the game's panels face the camera square-on and a hard edge along the screen's axes shows no
-// steps. Blending and sampling are what a software renderer pays most for at each pixel.
+// Nine pieces: the corners sample the quarters of the disc's circle and blend; the middle and the straight
+// edges are solid, as the game's panels face the camera square-on and a hard edge along the screen's axes
+// shows no steps. Blending and sampling are what a software renderer pays most for at each pixel.
 void FrameMesh::AddRoundedQuad(Vector3 origin, Vector3 across, Vector3 up, float radius, Color32 color,
                                bool fillCenter) {
     const float width = Length(across);
@@ -441,7 +441,7 @@ void FrameMesh::AddRoundedQuad(Vector3 origin, Vector3 across, Vector3 up, float
     }
     const Vector3 unitAcross = across * (1 / width);
     const Vector3 unitUp = up * (1 / height);
-    const AtlasRegion disc = atlas_->Disc();
+    const AtlasRegion disc = atlas_->DiscCircle();
     const float uMid = (disc.u0 + disc.u1) * 0.5f;
     const float vMid = (disc.v0 + disc.v1) * 0.5f;
     const std::array<float, 4> xs = {0, radius, width - radius, width};

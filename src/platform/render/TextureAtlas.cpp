@@ -18,13 +18,14 @@ using Inside = bool (*)(float x, float y);
 bool InDisc(float x, float y) {
     const float dx = x - 0.5f;
     const float dy = y - 0.5f;
-    return dx * dx + dy * dy <= 0.25f * 0.94f * 0.94f;
+    constexpr float kRadius = 0.5f - TextureAtlas::kDiscMargin;
+    return dx * dx + dy * dy <= kRadius * kRadius;
 }
 
 // A square with rounded corners, as rounded quads of equal sides are drawn: corners of the share of the
 // side that the frame builder rounds by, inside the same margin as the disc's.
 bool InRoundedSquare(float x, float y) {
-    constexpr float kMargin = 0.03f;
+    constexpr float kMargin = TextureAtlas::kDiscMargin;
     constexpr float kRadius = TextureAtlas::kSquareRoundness * (1 - 2 * kMargin);
     constexpr float kStraight = 0.5f - kMargin - kRadius;
     const float dx = std::max(std::abs(x - 0.5f) - kStraight, 0.0f);
@@ -208,6 +209,9 @@ void TextureAtlas::PaintShapes(int top) {
     const float v = (block.v0 + block.v1) * half;
     solid_ = {u, v, u, v};
     disc_ = Region(kShapeStride + kShapeGap, top, kShapeSize, kShapeSize);
+    const float marginU = (disc_.u1 - disc_.u0) * kDiscMargin;
+    const float marginV = (disc_.v1 - disc_.v0) * kDiscMargin;
+    discCircle_ = {disc_.u0 + marginU, disc_.v0 + marginV, disc_.u1 - marginU, disc_.v1 - marginV};
     star_ = Region(2 * kShapeStride + kShapeGap, top, kShapeSize, kShapeSize);
     roundedSquare_ = Region(3 * kShapeStride + kShapeGap, top, kShapeSize, kShapeSize);
     for (int i = 0; i < kMarkCount; ++i) {

@@ -29,6 +29,9 @@ public:
     // Empty texels around each mask, so that filtering at a mask's edge never picks up its neighbour.
     static constexpr int kShapeGap = 2;
     static constexpr int kShapeStride = kShapeSize + 2 * kShapeGap;
+    // Uncovered share of the side around the disc and the rounded square, so that their smoothed edge
+    // stays inside the mask.
+    static constexpr float kDiscMargin = 0.03f;
     // How far the rounded square's corners reach along its side, as a share of the side.
     static constexpr float kSquareRoundness = 0.22f;
     // The hand is drawn far larger than the other shapes, over a board square and more: its masks are
@@ -51,6 +54,10 @@ public:
     // A single fully covered texel: sampling it anywhere inside gives full coverage.
     AtlasRegion Solid() const { return solid_; }
     AtlasRegion Disc() const { return disc_; }
+    // The disc's circle edge to edge, without the margin around it: a quarter of it, stretched over a
+    // corner, ends its arc exactly on the corner's sides, where the straight edges of a rounded
+    // rectangle go on.
+    AtlasRegion DiscCircle() const { return discCircle_; }
     AtlasRegion Star() const { return star_; }
     AtlasRegion RoundedSquare() const { return roundedSquare_; }
     // A pointing hand, index finger up, thumb out to the left and the other fingers folded to the right:
@@ -77,6 +84,7 @@ private:
     std::vector<std::uint8_t> pixels_;
     AtlasRegion solid_;
     AtlasRegion disc_;
+    AtlasRegion discCircle_;
     AtlasRegion star_;
     AtlasRegion roundedSquare_;
     AtlasRegion handRim_;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstring>
 
 #include "platform/core/Log.h"
@@ -56,12 +57,47 @@ std::vector<std::string> AddressOpener::ArgumentVector(const std::vector<std::st
     return arguments;
 }
 
+std::string AddressOpener::FileAddress(const std::filesystem::path& page) {
+    constexpr std::string_view kDigits = "0123456789ABCDEF";
+    std::string address = "file://";
+    for (const char c : page.string()) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) != 0 || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            address += c;
+        } else {
+            address += '%';
+            address += kDigits[byte >> 4];
+            address += kDigits[byte & 0xF];
+        }
+    }
+    return address;
+}
+
 bool AddressOpener::Open(std::string_view address) {
     if (!IsAllowed(address)) {
         Log::Error("refused to open " + Printable(address) +
                    ": only market:, https: and http: addresses open");
         return false;
     }
+    return Hand(address);
+}
+
+bool AddressOpener::OpenPage(const std::filesystem::path& page) {
+    std::error_code error;
+    if (!page.is_absolute() || !std::filesystem::is_regular_file(page, error)) {
+        Log::Error("refused to open " + Printable(page.string()) + ": no page installed with the game");
+        return false;
+    }
+#ifdef __EMSCRIPTEN__
+    // The bundle holds the page beside the game's own: a relative address keeps it on the same origin,
+    // where the service worker has it for offline play.
+    return Hand(page.filename().string());
+#else
+    return Hand(FileAddress(page));
+#endif
+}
+
+bool AddressOpener::Hand(std::string_view address) {
     if (!launching_) {
         recorded_.emplace_back(address);
         return true;

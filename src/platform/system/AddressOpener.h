@@ -1,6 +1,8 @@
 #pragma once
 
 #include <sys/types.h>
+
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,7 +15,8 @@ class World;
 
 // Opens a web or store address the way the platform does. Only the schemes the game uses ("market:",
 // "https:", "http:") are opened; anything else is refused with a log line, so that no address, however
-// it was made, can start a program or reach a local file.
+// it was made, can start a program or reach a local file. The one exception is a page shipped with the
+// game: OpenPage makes its file: address itself, from the path of a file that is there.
 //
 // The address goes to the system's opener as one element of an argument vector, started with
 // posix_spawn: no shell ever reads it, so no character in it can run a command. Until a back end with
@@ -30,6 +33,10 @@ public:
 
     // False, with a log line, when the address is refused or the opener cannot be started.
     bool Open(std::string_view address);
+    // A page installed with the game, by the absolute path of a regular file: natively its file: address,
+    // in the browser the page of that name beside the game's own, in a new tab, so that it opens offline
+    // as the game does. False, with a log line, for any other path.
+    bool OpenPage(const std::filesystem::path& page);
 
     const std::vector<std::string>& Recorded() const { return recorded_; }
     void SetLaunching(bool launching) { launching_ = launching; }
@@ -40,10 +47,14 @@ public:
     void EndFrame() override;
 
     static bool IsAllowed(std::string_view address);
+    // "file://" and the absolute path, every byte but letters, digits, "/", "-", ".", "_" and "~"
+    // written %XX, so that the address reads back as the path and holds nothing an opener splits on.
+    static std::string FileAddress(const std::filesystem::path& page);
     static std::vector<std::string> ArgumentVector(const std::vector<std::string>& opener,
                                                    std::string_view address);
 
 private:
+    bool Hand(std::string_view address);
     bool Launch(const std::vector<std::string>& arguments);
     void ReapEnded();
 

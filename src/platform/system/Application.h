@@ -16,8 +16,9 @@ public:
 
     explicit Application(World& /*world*/) {}
 
-    // The store's name for the game ("com.octoblock.game"), from the settings.
-    std::string identifier;
+    // The store's web page of the game, for the store's name of it ("com.octoblock.game"), from the
+    // settings.
+    std::string storePage;
     // Frames a second the back end aims for; a back end with a fixed clock has no use for it.
     int targetFrameRate = kDefaultFrameRate;
 

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cmath>
+#include <numbers>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -220,6 +222,105 @@ TEST_F(FrameMeshTest, ARoundedPanelBlendsOnlyItsCornersAndARoundedSquareIsOneQua
     EXPECT_TRUE(square[0].blended);
     EXPECT_EQ(square[0].range.count, 6u);
 }
+
+// How much of the point (x, y) of the plane facing the camera the frame's scene covers: the largest
+// coverage of the triangles over it, each sampling the atlas at the point as the GPU would, between
+// the four nearest texels.
+float CoveredAt(const FrameMesh& frame, const TextureAtlas& atlas, Vector2 point) {
+    auto texel = [&atlas](int x, int y) {
+        x = std::clamp(x, 0, atlas.Width() - 1);
+        y = std::clamp(y, 0, atlas.Height() - 1);
+        return static_cast<float>(atlas.Pixels()[static_cast<std::size_t>(y * atlas.Width() + x)]) / 255;
+    };
+    auto sample = [&texel, &atlas](float u, float v) {
+        const float x = u * static_cast<float>(atlas.Width()) - 0.5f;
+        const float y = v * static_cast<float>(atlas.Height()) - 0.5f;
+        const int x0 = static_cast<int>(std::floor(x));
+        const int y0 = static_cast<int>(std::floor(y));
+        const float fx = x - static_cast<float>(x0);
+        const float fy = y - static_cast<float>(y0);
+        return (texel(x0, y0) * (1 - fx) + texel(x0 + 1, y0) * fx) * (1 - fy) +
+               (texel(x0, y0 + 1) * (1 - fx) + texel(x0 + 1, y0 + 1) * fx) * fy;
+    };
+    float covered = 0;
+    const auto vertices = frame.Vertices();
+    for (const DrawRun& run : frame.Scene()) {
+        for (std::size_t i = run.range.first; i + 3 <= run.range.first + run.range.count; i += 3) {
+            const DrawVertex& a = vertices[i];
+            const DrawVertex& b = vertices[i + 1];
+            const DrawVertex& c = vertices[i + 2];
+            const float area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+            const float wb = ((point.x - a.x) * (c.y - a.y) - (c.x - a.x) * (point.y - a.y)) / area;
+            const float wc = ((b.x - a.x) * (point.y - a.y) - (point.x - a.x) * (b.y - a.y)) / area;
+            const float wa = 1 - wb - wc;
+            if (wa < 0 || wb < 0 || wc < 0) {
+                continue;
+            }
+            covered =
+                std::max(covered, sample(wa * a.u + wb * b.u + wc * c.u, wa * a.v + wb * b.v + wc * c.v));
+        }
+    }
+    return covered;
+}
+
+// How far the point lies outside the rectangle of that size about the origin with its corners rounded
+// by the radius; negative inside it.
+float OutsideRoundedRect(Vector2 p, Vector2 size, float radius) {
+    const float qx = std::abs(p.x) - size.x * 0.5f + radius;
+    const float qy = std::abs(p.y) - size.y * 0.5f + radius;
+    return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - radius;
+}
+
+struct OutlineCase {
+    const char* name;
+    Vector2 size;
+    bool fillCenter;
+};
+
+class ARoundedQuadsOutline : public FrameMeshTest, public ::testing::WithParamInterface<OutlineCase> {};
+
+// Walking round the outline a little inside it and a little outside it, every point inside is drawn
+// and none outside: the corners' arcs run on where the straight edges end, at the same coordinates,
+// with no step between the two.
+TEST_P(ARoundedQuadsOutline, FollowsTheRoundedRectangleWithoutAStepWhereTheArcsMeetTheEdges) {
+    Renderer& quad = Add("quad", Mesh::RoundedQuad, {1, 0, 0, 1}, {});
+    quad.size = {GetParam().size.x, GetParam().size.y, 1};
+    quad.fillCenter = GetParam().fillCenter;
+    const FrameMesh& frame = Build();
+    const Vector2 size = GetParam().size;
+    const float radius = FrameMesh::CornerRadius(size);
+    // One texel of the disc's circle as a corner draws it: past the smoothing of its edge, and near
+    // enough to it to tell an arc that falls short of the edges.
+    const float depth =
+        2 * radius / (static_cast<float>(TextureAtlas::kShapeSize) * (1 - 2 * TextureAtlas::kDiscMargin));
+    // The point at that distance outside the outline (negative: inside) on the way from the middle.
+    auto at = [&](Vector2 direction, float distance) {
+        float lo = 0;
+        float hi = size.x + size.y;
+        for (int k = 0; k < 40; ++k) {
+            const float mid = (lo + hi) * 0.5f;
+            (OutsideRoundedRect(direction * mid, size, radius) < distance ? lo : hi) = mid;
+        }
+        return direction * lo;
+    };
+    constexpr int kSteps = 720;
+    for (int i = 0; i < kSteps; ++i) {
+        const float angle = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / kSteps;
+        const Vector2 direction{std::cos(angle), std::sin(angle)};
+        const Vector2 inside = at(direction, -depth);
+        const Vector2 outside = at(direction, depth);
+        EXPECT_GT(CoveredAt(frame, atlas_, inside), 0.5f)
+            << "inside the outline at " << inside.x << ", " << inside.y;
+        EXPECT_LT(CoveredAt(frame, atlas_, outside), 0.5f)
+            << "outside the outline at " << outside.x << ", " << outside.y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ARoundedQuadsOutline,
+                         ::testing::Values(OutlineCase{"GameOverPanel", {4.9f, 4.6f}, true},
+                                           OutlineCase{"BoardFrame", {8.7f, 8.7f}, false},
+                                           OutlineCase{"SmallCard", {1.2f, 0.5f}, true}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // A box of a marked material shows its face and then, blended over that face alone, one quad that samples
 // its mark in the mark's colour; a box without a mark draws nothing more.

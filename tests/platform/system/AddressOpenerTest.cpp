@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -76,6 +78,50 @@ TEST(AddressOpener, HeadlessItRecordsTheAddressesOfTheGamesKinds) {
                 ElementsAre("market://details?id=com.octoblock.game", "https://octoblock.example/privacy",
                             "http://octoblock.example/?a=1&b=$(x);y"));
 }
+
+// A page shipped with the game opens by the file: address of where it lies, which reads back as the
+// path: every byte an opener or a browser could take for more than a letter of the path is escaped.
+TEST(AddressOpener, APageOfTheGameOpensByItsFileAddress) {
+    test::TempFolder folder;
+    const std::filesystem::path page = folder.Path() / "our page #1?%.html";
+    std::ofstream(page) << "<!doctype html>";
+    test::TestWorld t;
+    AddressOpener& opener = t.world.Service<AddressOpener>();
+    EXPECT_TRUE(opener.OpenPage(page));
+    EXPECT_THAT(opener.Recorded(),
+                ElementsAre("file://" + folder.Path().string() + "/our%20page%20%231%3F%25.html"));
+    EXPECT_TRUE(AddressOpener::IsAllowed("https:" + opener.Recorded()[0].substr(5)))
+        << "nothing in it but what an https: address may hold";
+}
+
+struct PageCase {
+    std::string name;
+    // The path asked for, in a folder that holds privacy.html and a folder named folder.html.
+    std::function<std::filesystem::path(const std::filesystem::path& folder)> page;
+};
+
+class AddressOpenerRefusesThePage : public ::testing::TestWithParam<PageCase> {};
+
+// Only a file that is there opens, by its absolute path: nothing is looked for elsewhere.
+TEST_P(AddressOpenerRefusesThePage, ThatIsNoInstalledFile) {
+    test::TempFolder folder;
+    std::ofstream(folder.Path() / "privacy.html") << "<!doctype html>";
+    std::filesystem::create_directory(folder.Path() / "folder.html");
+    test::TestWorld t;
+    LogCapture log;
+    AddressOpener& opener = t.world.Service<AddressOpener>();
+    EXPECT_FALSE(opener.OpenPage(GetParam().page(folder.Path())));
+    EXPECT_THAT(opener.Recorded(), IsEmpty());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "no page installed with the game"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AddressOpenerRefusesThePage,
+    ::testing::Values(PageCase{"Relative", [](const std::filesystem::path&) { return "privacy.html"; }},
+                      PageCase{"Missing", [](const std::filesystem::path& f) { return f / "terms.html"; }},
+                      PageCase{"AFolder", [](const std::filesystem::path& f) { return f / "folder.html"; }},
+                      PageCase{"Empty", [](const std::filesystem::path&) { return ""; }}),
+    test::CaseName());
 
 TEST(AddressOpener, TheAddressIsOneArgumentAfterTheOpenersOwn) {
     const std::string address = "https://octoblock.example/?q=1;rm -rf ~&x=`id`";
