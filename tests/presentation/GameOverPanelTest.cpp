@@ -234,9 +234,7 @@ TEST_P(ThePlayButtonOnAScreen, StandsClearOfTheBoardsFrameOnTheScreenAndAboveThe
     float bannerTop = 0;
     w.session.world.Service<LocalAdNetwork>().ForEachBanner([&](const LocalBanner& banner) {
         if (banner.Visible()) {
-            const Vector2 pixels{static_cast<float>(screen.width), static_cast<float>(screen.height)};
-            bannerTop =
-                std::max(bannerTop, BannerRect(banner.size, banner.position, pixels, screen.dpi).max.y);
+            bannerTop = std::max(bannerTop, BannerRect(banner.size, banner.position, screen).max.y);
         }
     });
     EXPECT_GT(bannerTop, 0) << "a banner shows at the bottom";
