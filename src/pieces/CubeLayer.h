@@ -14,7 +14,8 @@ class SceneObject;
 // board with their faces on the squares, then scales that about the camera's eye until their backs rest
 // on the board: the camera sees each point where it saw it before, so the faces lie exactly over the
 // squares and the sides recede towards the camera's axis, inside the board. Children are laid out in the
-// board's own units, at the place of the board above which the object's parent lies.
+// board's own units about the point of the board under the object's parent, which is unscaled; the main
+// camera sees in perspective.
 class CubeLayer : public Component {
 public:
     // The squares lie in this object's plane z = 0, facing the camera along its -z.
