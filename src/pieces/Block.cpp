@@ -103,7 +103,7 @@ void Block::SetBlockToBoard() {
     // A piece that was grey while it fitted nowhere lands in its own colour.
     SetColorBack();
     for (Cell* cell : cells) {
-        cell->Object().SetParent(board.boardParent, true);
+        cell->Object().SetParent(board.cubeParent, true);
         cell->MoveToBoard();
         cell->SetCubeTransparency(std::uint8_t{255});
     }

@@ -80,7 +80,7 @@ void BoardController::CreateCellAndShow(int x, int y, BlockColor color) {
     model.Set({x, y}, color);
     Cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = &cell;
     SceneObject& object = cell.Object();
-    object.SetParent(boardParent, false);
+    object.SetParent(cubeParent, false);
     object.SetLocalPosition(GetCellPosition({x, y}));
     object.SetLocalScale({0, 0, 0});
     GetWorld().Tweens().Scale(object, Vector3::One(), 0.3f);

@@ -28,8 +28,12 @@ public:
     Vector2Int boardSize = BoardModel::kSize;
     // Width and height of the board in scene units.
     Vector2 boardArea{};
-    // Every board cell lives under it; the positions below are local to it.
+    // The board's place: the squares lie in its plane z = 0, centred on its origin. Unrotated and
+    // unscaled, so that the positions below are offsets in the scene from its position as well.
     SceneObject* boardParent = nullptr;
+    // Every board cell lives under it, at the positions below: a layer under boardParent that shows the
+    // cubes standing on their squares as the camera sees them (see CubeLayer).
+    SceneObject* cubeParent = nullptr;
     Vector2 cellsize{1, 1};
     Vector2 cellmargin{0, 0};
     Vector2 cellspace{};
@@ -62,6 +66,8 @@ public:
     // Off the board is never blank.
     bool BlankCellCheck(int x, int y) const;
     bool BlankCellCheck(Vector2Int v) const { return BlankCellCheck(v.x, v.y); }
+    // A square's middle: under boardParent where a finger over the square points, under cubeParent where
+    // the square's cube stands.
     Vector3 GetCellPosition(Vector2Int coordinate) const;
     // The square under a scene point, floored, so points left of or below the board give negative
     // squares; isOnboard tells whether a cube may drop there.

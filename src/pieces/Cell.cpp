@@ -16,6 +16,7 @@ namespace {
 
 constexpr std::uint8_t kShown = 255;
 constexpr std::uint8_t kHidden = 35;
+constexpr float kLandSeconds = 0.2f;
 
 }  // namespace
 
@@ -77,15 +78,17 @@ void Cell::MoveToBoard() {
         return;
     }
     board.SetCellToBoard(*this);
-    GetWorld().Tweens().MoveLocal(Object(), board.GetCellPosition(coordinate), 0.2f).OnComplete([this] {
+    // The cube grows or shrinks from its size in the piece to its size on the board as it slides, so that
+    // it reaches its square at the size it stays there, without a jump.
+    TweenService& tweens = GetWorld().Tweens();
+    tweens.Scale(Object(), Vector3::One(), kLandSeconds);
+    tweens.MoveLocal(Object(), board.GetCellPosition(coordinate), kLandSeconds).OnComplete([this] {
         MoveToBoardComplete();
     });
 }
 
 void Cell::MoveToBoardComplete() {
     AudioManager::PlayOneShot(Sounds::kLand);
-    // Undoes the piece's scaling of its cells.
-    Object().SetLocalScale(Vector3::One());
 }
 
 void Cell::ChangeColorMatch(BlockColor color) {

@@ -14,6 +14,7 @@
 #include "pieces/BlockSpawner.h"
 #include "pieces/BoardController.h"
 #include "pieces/Cell.h"
+#include "pieces/CubeLayer.h"
 #include "pieces/FXManager.h"
 #include "pieces/Pool.h"
 #include "pieces/PreviewBoard.h"
@@ -54,8 +55,14 @@ namespace {
 // element sliding in or out.
 constexpr float kFarBeyondTheView = 1000;
 
-// A cube's side: a little under a square, so that neighbouring cubes read as separate blocks.
+// A cube's side: a little under a square, so that neighbouring cubes read as separate blocks. The seams
+// between the board's squares are as wide as the room between two cubes, so that each cube's face, as the
+// camera sees it, covers its square and no more.
 constexpr float kCubeSize = 0.9f;
+constexpr float kSeam = 1 - kCubeSize;
+
+// How far apart the board's layers lie, front to back: the least step at which they are drawn in order.
+constexpr float kLayerStep = 0.001f;
 
 // The least contrast with what lies behind it at which a text reads with ease.
 constexpr float kReadableContrast = 4.5f;
@@ -146,16 +153,23 @@ void BuildTheme(MainScene& s) {
     s.world.CreateObject("Pool").AddComponent<Pool>();
 }
 
+// A child of parent through which what it holds stands on the board's squares as the camera sees them.
+SceneObject& AddCubeLayer(World& world, SceneObject& parent, const SceneObject& board) {
+    SceneObject& cubes = world.CreateObject("cubes", &parent);
+    CubeLayer& layer = cubes.AddComponent<CubeLayer>();
+    layer.board = &board;
+    layer.cubeHalfDepth = kCubeSize / 2;
+    return cubes;
+}
+
 void BuildBoard(MainScene& s) {
     const SceneContent& layout = s.content.scene;
     SceneObject& boardObject = s.world.CreateObject("Board");
     SceneObject& parent = Child(s.world, "board parent", boardObject, layout.boardPosition);
-    // The board's face lies just behind the cubes' middles: the farther behind, the more the camera's
-    // perspective sets the cubes near the edges off their squares.
-    SceneObject& root = Child(s.world, "Root", boardObject, layout.boardPosition + Vector3{0, 0, 0.15f});
-    // The field of squares covers the panel's inside. The panel reaches past the squares as far as the
-    // camera's perspective sets the faces of the cubes at the board's edges out beyond them, which is
-    // farthest at the top corners, and rounds its corners outside theirs.
+    // The squares lie in the board parent's plane, where a finger over the board points, with the panel
+    // just behind them and the seams just in front.
+    SceneObject& root = Child(s.world, "Root", boardObject, layout.boardPosition + Vector3{0, 0, kLayerStep});
+    // The field of squares covers the panel's inside; the panel is a rim around it.
     constexpr float kPanel = 8.7f;
     Renderer& frame =
         AddShape(root, Mesh::RoundedQuad, {kPanel, kPanel, 1}, Flat(s.world, "board", layout.panel));
@@ -163,26 +177,28 @@ void BuildBoard(MainScene& s) {
     s.boardFrame = &frame;
     // The empty squares, so that the player sees where pieces can go: one field of their colour, parted
     // by lines of the board's, which takes far fewer triangles than a square each.
-    constexpr float kSeam = 0.1f;
     constexpr float kField = 8 - kSeam;
-    AddShape(Child(s.world, "squares", root, {0, 0, -0.05f}), Mesh::Quad, {kField, kField, 1},
+    AddShape(Child(s.world, "squares", root, {0, 0, -kLayerStep}), Mesh::Quad, {kField, kField, 1},
              Flat(s.world, "slot", layout.slot));
     const Material* seam = Flat(s.world, "seam", layout.panel);
     for (int i = 1; i < 8; ++i) {
         const float at = static_cast<float>(i) - 4;
-        AddShape(Child(s.world, "seam", root, {at, 0, -0.1f}), Mesh::Quad, {kSeam, kField, 1}, seam);
-        AddShape(Child(s.world, "seam", root, {0, at, -0.1f}), Mesh::Quad, {kField, kSeam, 1}, seam);
+        AddShape(Child(s.world, "seam", root, {at, 0, -2 * kLayerStep}), Mesh::Quad, {kSeam, kField, 1},
+                 seam);
+        AddShape(Child(s.world, "seam", root, {0, at, -2 * kLayerStep}), Mesh::Quad, {kField, kSeam, 1},
+                 seam);
     }
+    // The placed cubes and the ghosts stand on their squares through one layer.
+    SceneObject& cubes = AddCubeLayer(s.world, parent, parent);
     s.board = &boardObject.AddComponent<BoardController>();
     s.board->boardArea = layout.boardArea;
     s.board->cellmargin = layout.boardMargin;
     s.board->destroyduraion = layout.destroyDelay;
     s.board->boardParent = &parent;
+    s.board->cubeParent = &cubes;
     s.board->Root = &root;
 
-    SceneObject& previewObject = s.world.CreateObject("Preview");
-    PreviewBoard& preview = previewObject.AddComponent<PreviewBoard>();
-    preview.parent = &Child(s.world, "preview parent", previewObject, layout.boardPosition);
+    s.world.CreateObject("Preview").AddComponent<PreviewBoard>().parent = &cubes;
 }
 
 void BuildTray(MainScene& s) {
@@ -204,14 +220,15 @@ void BuildEffects(MainScene& s) {
     SceneObject& fxObject = s.world.CreateObject("FX");
     FXManager& fx = fxObject.AddComponent<FXManager>();
     const Material* highlight = Flat(s.world, "highlight", layout.highlight);
-    // The game puts a highlight's object a unit in front of the board; its face lies just in front of
-    // the cubes' faces instead, as large as the line of eight they make: the farther in front of them
-    // it lay, the farther the camera's perspective would set it off its line and out past the frame.
-    const float faceZ = layout.boardPosition.z - kCubeSize / 2 - 0.01f - FXManager::kHighlightZ;
+    // The game puts a highlight's object over its line a unit in front of the board; its face lies on
+    // the faces of the line's cubes instead, through a layer of its own, as large as the line of eight
+    // they make. Made hidden, so that its layer fits it to its line as it is shown there.
     World* world = &s.world;
-    fx.roundPrefab = ObjectTemplate("line highlight", [world, highlight, faceZ](SceneObject& object) {
-        SceneObject& face = world->CreateObject("face", &object);
-        face.SetLocalPosition({0, 0, faceZ});
+    const SceneObject* board = s.board->boardParent;
+    fx.roundPrefab = ObjectTemplate("line highlight", [world, highlight, board](SceneObject& object) {
+        object.SetActive(false);
+        SceneObject& face = world->CreateObject("face", &AddCubeLayer(*world, object, *board));
+        face.SetLocalPosition({0, 0, -kCubeSize / 2});
         AddShape(face, Mesh::Quad, {7 + kCubeSize, kCubeSize, 1}, highlight);
     });
     fx.materialText = {&s.world.CreateMaterial("score text", layout.text),

@@ -35,8 +35,9 @@ namespace {
 
 constexpr int kWidth = 480;
 constexpr int kHeight = 854;
-// The tutorial's first drop, and the board as it then stands (its later drops clear it).
-constexpr const char* kTutorial = "wait 5\npick 1\ndrag 4 4\nrelease\nwait 1.5\ndump\n";
+// The tutorial's first drop, and the board as it then stands (its later drops clear it), once the praise
+// and the points have risen away from over the squares, while the hand rests on the piece below the board.
+constexpr const char* kTutorial = "wait 5\npick 1\ndrag 4 4\nrelease\nwait 5.1\ndump\n";
 
 // The environment given comes last, so that it can override the test's own; standard error goes to the
 // file named.
@@ -105,11 +106,11 @@ public:
         world_.StartGame();
     }
 
+    // A cube's face lies over its square.
     Vector2 Centre(Vector2Int square) {
         const BoardController& board = world_.Board();
-        const Vector3 front =
-            board.boardParent->Position() + board.GetCellPosition(square) + Vector3{0, 0, -0.45f};
-        const Vector3 pixel = Camera::Main(world_.session.world)->WorldToScreenPoint(front);
+        const Vector3 middle = board.boardParent->Position() + board.GetCellPosition(square);
+        const Vector3 pixel = Camera::Main(world_.session.world)->WorldToScreenPoint(middle);
         return {pixel.x, pixel.y};
     }
 

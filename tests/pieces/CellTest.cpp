@@ -158,7 +158,10 @@ TEST(Cell, MovingToTheBoardStoresItAtOnceAndSlidesItIntoItsSquare) {
     EXPECT_EQ(w.At(5, 6), &cell);
     w.Frames(11);
     EXPECT_NE(cell.Object().LocalPosition(), w.board->GetCellPosition({5, 6}));
-    EXPECT_EQ(cell.Object().LocalScale(), (Vector3{0.5f, 0.5f, 0.5f}));
+    // It grows to its size on the board as it slides, so that it arrives at that size without a jump.
+    const float growing = cell.Object().LocalScale().x;
+    EXPECT_GT(growing, 0.9f);
+    EXPECT_LT(growing, 1);
     w.Frames(1);
     EXPECT_EQ(cell.Object().LocalPosition(), w.board->GetCellPosition({5, 6}));
     EXPECT_EQ(cell.Object().LocalScale(), Vector3::One());

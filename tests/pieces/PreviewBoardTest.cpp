@@ -24,8 +24,9 @@ using test::TrayOf;
 // (4, 2) is taken; the rest of the board is free.
 const std::string kOneCubeAtFourTwo = BoardOf({"....1", "", ""});
 
+// Where a placed cube on the square stands in the scene.
 Vector3 WorldOfSquare(const GameWorld& w, Vector2Int square) {
-    return w.Board().boardParent->Position() + w.Board().GetCellPosition(square);
+    return w.Board().cubeParent->LocalToWorld().MultiplyPoint(w.Board().GetCellPosition(square));
 }
 
 struct Ghosts {

@@ -31,6 +31,8 @@ BoardWorld::BoardWorld(Vector2 cellmargin) : patterns(Patterns::Load(OCTO_ASSETS
         board->boardArea = {8 + 7 * cellmargin.x, 8 + 7 * cellmargin.y};
         board->cellmargin = cellmargin;
         board->boardParent = boardParent;
+        // Seen by no camera, the cubes stand straight on the board.
+        board->cubeParent = boardParent;
         board->Root = root;
     });
     Frames(1);
