@@ -35,6 +35,8 @@ struct ScreenShape {
     const char* name;
     int width;
     int height;
+    // A notch and a home indicator move the camera's fit off the screen's centre.
+    ScreenInsets safeInsets{};
 };
 
 void PrintTo(const ScreenShape& shape, std::ostream* out) {
@@ -43,8 +45,13 @@ void PrintTo(const ScreenShape& shape, std::ostream* out) {
 
 // The reference window, and phone pages in device pixels: their CSS size times their pixel ratio.
 const ScreenShape kShapes[] = {
-    {"Reference480x854", 480, 854}, {"Phone412x915", 1082, 2402},  {"Phone360x640", 1080, 1920},
-    {"Phone390x844", 1170, 2532},   {"Turned915x412", 2402, 1082}, {"Tablet768x1024", 1536, 2048},
+    {"Reference480x854", 480, 854},
+    {"Phone412x915", 1082, 2402},
+    {"Phone360x640", 1080, 1920},
+    {"Phone390x844", 1170, 2532},
+    {"Turned915x412", 2402, 1082},
+    {"Tablet768x1024", 1536, 2048},
+    {"Notched390x844", 1170, 2532, {.top = 141, .bottom = 102}},
 };
 
 // A board and a tray seen through the real camera on a screen of the given shape.
@@ -54,6 +61,7 @@ std::unique_ptr<GameWorld> StartOn(const ScreenShape& shape, const std::string& 
     Screen& screen = w->session.world.Service<Screen>();
     screen.width = shape.width;
     screen.height = shape.height;
+    screen.safeInsets = shape.safeInsets;
     w->StartGame();
     // The loaded cubes have popped in.
     w->Seconds(1);
