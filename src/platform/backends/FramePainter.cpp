@@ -51,6 +51,13 @@ void FramePainter::Paint() {
     renderer_.Draw(frame_, size_.x, size_.y);
 }
 
+void FramePainter::RestoreContext() {
+    renderer_.MakeObjects();
+    if (atlas_) {
+        renderer_.SetAtlas(*atlas_);
+    }
+}
+
 void FramePainter::BakeFont(float pixels) {
     atlas_.emplace(FontAtlas::Load(fontFile_, pixels));
     renderer_.SetAtlas(*atlas_);

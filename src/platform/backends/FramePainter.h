@@ -27,6 +27,9 @@ public:
     // Refits the world to a drawable of that many pixels, with that much of each edge covered by the
     // phone's own things, when either changed.
     void Fit(Vector2Int pixels, ScreenInsets insets = {});
+    // Makes the GL objects again, the atlas uploaded anew from its pixels, once the context that was
+    // lost (a GPU reset, a phone's page in the background) is restored and current.
+    void RestoreContext();
     // Builds the frame and draws it; the back end presents it.
     void Paint();
     // What the last frame left in the back buffer, as RGBA rows from the top.

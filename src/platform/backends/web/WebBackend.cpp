@@ -109,6 +109,8 @@ void WebBackend::Start() {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &WebBackend::OnKey);
     emscripten_set_visibilitychange_callback(this, EM_FALSE, &WebBackend::OnVisibility);
     octo_listen_page_hide(reinterpret_cast<void*>(&WebBackend::OnPageHide), this);
+    emscripten_set_webglcontextlost_callback(kCanvas, this, EM_FALSE, &WebBackend::OnContextLost);
+    emscripten_set_webglcontextrestored_callback(kCanvas, this, EM_FALSE, &WebBackend::OnContextRestored);
     emscripten_request_animation_frame_loop(&WebBackend::OnAnimationFrame, this);
 }
 
@@ -270,6 +272,23 @@ void WebBackend::OnPageHide(void* self) {
     static_cast<WebBackend*>(self)->SetHidden(true);
 }
 
+// Taken, the loss's default is prevented: the browser restores only a context whose loss was.
+EM_BOOL WebBackend::OnContextLost(int /*type*/, const void* /*reserved*/, void* self) {
+    WebBackend& backend = *static_cast<WebBackend*>(self);
+    backend.contextLost_ = true;
+    backend.FollowStillness();
+    return EM_TRUE;
+}
+
+EM_BOOL WebBackend::OnContextRestored(int /*type*/, const void* /*reserved*/, void* self) {
+    WebBackend& backend = *static_cast<WebBackend*>(self);
+    emscripten_webgl_make_context_current(backend.context_);
+    backend.painter_.RestoreContext();
+    backend.contextLost_ = false;
+    backend.FollowStillness();
+    return EM_TRUE;
+}
+
 void WebBackend::SetHidden(bool hidden) {
     hidden_ = hidden;
     FollowStillness();
@@ -284,7 +303,7 @@ void WebBackend::SetHeld(bool held) {
 // focus goes, so that a held piece goes back and an interrupted game is saved; nothing steps, so no
 // timer, tween or ad runs on, and the time away is not played when it comes back.
 void WebBackend::FollowStillness() {
-    const bool still = hidden_ || held_;
+    const bool still = hidden_ || held_ || contextLost_;
     if (still == still_) {
         return;
     }

@@ -23,7 +23,8 @@ class World;
 // fixed 60 Hz clock by the browser's animation frames; told the touches (each finger its own touch,
 // the first one down touch 0), the mouse as a finger, Escape as the back key, and the page hidden or
 // shown as the application's focus; held still, as when hidden, while the page sets Module.holdStill
-// (a phone turned on its side); and the keys the game plays with (digits 1 to 3, Tab, the arrows,
+// (a phone turned on its side) and while the WebGL context is lost, drawn again once it is restored;
+// and the keys the game plays with (digits 1 to 3, Tab, the arrows,
 // Enter, Space, Backspace; held, only the arrows repeat).
 class WebBackend {
 public:
@@ -52,6 +53,8 @@ private:
     static EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void* self);
     static EM_BOOL OnVisibility(int type, const EmscriptenVisibilityChangeEvent* event, void* self);
     static void OnPageHide(void* self);
+    static EM_BOOL OnContextLost(int type, const void* reserved, void* self);
+    static EM_BOOL OnContextRestored(int type, const void* reserved, void* self);
 
     void Frame(double nowMs);
     // Sizes the canvas's drawing buffer to its CSS size at the device's pixel ratio, and tells the
@@ -60,7 +63,7 @@ private:
     Vector2 PixelOf(double canvasX, double canvasY) const;
     void SetHidden(bool hidden);
     void SetHeld(bool held);
-    // Stops or starts the game when the page is hidden or held, or no longer either.
+    // Stops or starts the game when the page is hidden, held or without its context, or no longer any.
     void FollowStillness();
 
     World* world_;
@@ -77,7 +80,8 @@ private:
     double owedTicks_ = 0;
     bool hidden_ = false;
     bool held_ = false;
-    // Hidden or held, as the world was last told.
+    bool contextLost_ = false;
+    // Hidden, held or without a context, as the world was last told.
     bool still_ = false;
     std::optional<double> firstFrameMs_;
 };

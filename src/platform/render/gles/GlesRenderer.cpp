@@ -114,6 +114,12 @@ const void* Offset(std::size_t bytes) {
 }  // namespace
 
 GlesRenderer::GlesRenderer() {
+    MakeObjects();
+}
+
+// The names of a lost context's objects are not deleted: they died with it, and the restored context
+// takes deleting them as an error.
+void GlesRenderer::MakeObjects() {
     const PendingProgram textured = BeginProgram(kVertexShader, kFragmentShader);
     const PendingProgram solid = BeginProgram(kSolidVertexShader, kSolidFragmentShader);
     program_ = FinishProgram(textured);

@@ -20,6 +20,10 @@ public:
     GlesRenderer(const GlesRenderer&) = delete;
     GlesRenderer& operator=(const GlesRenderer&) = delete;
 
+    // Makes every GL object it draws with: at the start, and again once a lost context is restored,
+    // which has none of the ones made before. The atlas must then be set again. Throws as the
+    // constructor does.
+    void MakeObjects();
     // Uploads the atlas the frames sample; called again when the atlas is rebuilt.
     void SetAtlas(const TextureAtlas& atlas);
     void Draw(const FrameMesh& frame, int widthPixels, int heightPixels);
