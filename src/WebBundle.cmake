@@ -21,11 +21,15 @@ add_executable(octoblock ${web_app_sources} ${web_font})
 target_link_libraries(octoblock PRIVATE octo_app octo_synth)
 set_target_properties(octoblock PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${OCTO_WEB_BUNDLE_DIR} LINK_DEPENDS
                                                                                       "${web_font};${web_assets}")
+# The renderer draws with WebGL 1 alone: no extension is switched on when the context is made, which
+# took a quarter of a second of a slow phone's start.
 target_link_options(
     octoblock PRIVATE
     -sALLOW_MEMORY_GROWTH=1
     -sMIN_WEBGL_VERSION=1
     -sMAX_WEBGL_VERSION=1
+    -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
+    -sGL_SUPPORT_SIMPLE_ENABLE_EXTENSIONS=0
     -sENVIRONMENT=web
     -sEXPORTED_FUNCTIONS=_main,_malloc,_free
     -lopenal

@@ -1,5 +1,5 @@
-// Time from navigation to the first frame, on a CPU slowed four times as a mid-range phone would be,
-// beside the bare page's first frame under the same slowdown. Each run is a first visit (a new
+// Time from navigation to the first frame, on the machine's own CPU and slowed four times as a mid-range
+// phone would be, beside the bare page's first frame under the same slowdown. Each run is a first visit (a new
 // context: no HTTP cache, no service worker).
 import { newPhoneContext } from '../test/browser.mjs';
 import { median, ms } from './stats.mjs';
@@ -51,16 +51,19 @@ async function bareFirstFrame(page) {
 }
 
 export async function benchFirstFrame({ browser, gameUrl, bareUrl }) {
-  const game = [];
-  const bare = [];
-  let how = '';
-  for (let i = 0; i < runs; ++i) {
-    const result = await firstFrame(browser, `${gameUrl}?seed=1`, gameFirstFrame, slowdown);
-    game.push(result.value);
-    how = result.how;
-    bare.push((await firstFrame(browser, bareUrl, bareFirstFrame, slowdown)).value);
+  for (const rate of [1, slowdown]) {
+    const game = [];
+    const bare = [];
+    let how = '';
+    for (let i = 0; i < runs; ++i) {
+      const result = await firstFrame(browser, `${gameUrl}?seed=1`, gameFirstFrame, rate);
+      game.push(result.value);
+      how = result.how;
+      bare.push((await firstFrame(browser, bareUrl, bareFirstFrame, rate)).value);
+    }
+    console.log(`first drawn frame after navigation, CPU slowed ${rate}x, ${runs} first visits (${how}):`);
+    console.log(`  game        min ${ms(Math.min(...game))}, median ${ms(median(game))}  [${game.map((v) => v.toFixed(0)).join(', ')}]`);
+    console.log(`  bare page   min ${ms(Math.min(...bare))}, median ${ms(median(bare))}  [${bare.map((v) => v.toFixed(0)).join(', ')}]`);
+    console.log(`  game / bare ${(median(game) / median(bare)).toFixed(1)}x (medians)`);
   }
-  console.log(`first drawn frame after navigation, CPU slowed ${slowdown}x, ${runs} first visits (${how}):`);
-  console.log(`  game        min ${ms(Math.min(...game))}, median ${ms(median(game))}  [${game.map((v) => v.toFixed(0)).join(', ')}]`);
-  console.log(`  bare page   min ${ms(Math.min(...bare))}, median ${ms(median(bare))}  [${bare.map((v) => v.toFixed(0)).join(', ')}]`);
 }

@@ -9,9 +9,12 @@ import {
   frames,
   newPhoneContext,
   openPage,
+  parseTray,
   quietly,
+  restingSlot,
   savedPrefs,
   seedStorage,
+  settled,
   tapControl,
   waitForGame,
   waitForInput,
@@ -56,6 +59,46 @@ describe('sound and light on a phone', () => {
       const after = await dump(page);
       assert.equal(after.board, before.board);
       assert.equal(after.tray, before.tray);
+      assert.deepEqual(faults, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('the sounds of the first touch play, on the audio context made after the first frame', { timeout }, async () => {
+    const context = await newPhoneContext(suite.browser);
+    try {
+      // Every sound the page starts, counted as it starts, with the state of the context it plays on.
+      await context.addInitScript(() => {
+        window.octoblockTestSounds = [];
+        const start = AudioBufferSourceNode.prototype.start;
+        AudioBufferSourceNode.prototype.start = function (...when) {
+          window.octoblockTestSounds.push({ length: this.buffer ? this.buffer.length : 0, state: this.context.state });
+          return start.apply(this, when);
+        };
+      });
+      await seedStorage(context, { 'octoblock/prefs': savedPrefs() });
+      const { page, faults } = await openPage(context);
+      await page.goto(`${suite.served.url}?seed=2&ads=none`);
+      const quiet = await quietly(page);
+      await quiet.waitFor(
+        "window.octoblock && window.octoblock.dump().screen === 'Gameplay' && window.octoblock.dump().inputAttached",
+        { what: 'the game' },
+      );
+      await quiet.waitFor("window.octoblock.audioState() === 'suspended'", { what: 'the audio context', timeout: 5000 });
+
+      // The first touch picks a piece up, whose sound plays on the running context.
+      const state = await settled(page);
+      const slot = parseTray(state.tray).findIndex((cells) => cells !== null);
+      const heard = await page.evaluate(() => window.octoblockTestSounds.length);
+      const finger = await Finger.on(page);
+      await finger.down(await restingSlot(page, slot));
+      await waitForState(page, (now) => now.selected === slot, { what: 'the piece in hand', timeout: 5000 });
+      await page.waitForFunction((before) => window.octoblockTestSounds.length > before, heard, { timeout: 5000 });
+      const sounds = await page.evaluate((before) => window.octoblockTestSounds.slice(before), heard);
+      assert.ok(sounds.some((sound) => sound.length > 0), `the sounds started after the touch: ${JSON.stringify(sounds)}`);
+      await finger.up();
+      await page.waitForFunction(() => window.octoblock.audioState() === 'running', null, { timeout: 5000 });
       assert.deepEqual(faults, []);
     } finally {
       await context.close();

@@ -113,9 +113,6 @@ void Start(WebGame& game, const Options& options, std::optional<Replay> replay) 
     world.Service<AddressOpener>().SetLaunching(true);
     // The page is always played in real time: dates (the ads' pacing, analytics) are the player's own.
     world.Service<LocalClock>().UseSystemClock();
-    if (auto output = OpenAlOutput::Open()) {
-        world.Service<AudioMixer>().SetOutput(std::move(output));
-    }
     PageAudio::ResumeOnFirstTouch();
     std::string error;
     game.backend = WebBackend::Open(world, OCTO_FONT_FILE, error);
@@ -123,6 +120,14 @@ void Start(WebGame& game, const Options& options, std::optional<Replay> replay) 
         octo_show_problem(error.c_str());
         return;
     }
+    // Making the audio context takes a tenth of a second of a slow phone's start, and the browser keeps
+    // it suspended until the first touch anyway. Until it is made the mixer keeps time without it, and
+    // then starts on it the sounds already playing.
+    game.backend->SetAfterFirstFrame([&world] {
+        if (auto output = OpenAlOutput::Open()) {
+            world.Service<AudioMixer>().SetOutput(std::move(output));
+        }
+    });
     InstallPageInterface(game);
     game.session->Start();
     if (replay) {

@@ -144,6 +144,15 @@ void WebBackend::Frame(double nowMs) {
     painter_.Paint();
     if (!firstFrameMs_) {
         firstFrameMs_ = emscripten_performance_now();
+        // A task after this one: the browser shows the frame before it runs.
+        emscripten_async_call(&WebBackend::RunAfterFirstFrame, this, 0);
+    }
+}
+
+void WebBackend::RunAfterFirstFrame(void* self) {
+    WebBackend& backend = *static_cast<WebBackend*>(self);
+    if (backend.afterFirstFrame_) {
+        std::exchange(backend.afterFirstFrame_, nullptr)();
     }
 }
 

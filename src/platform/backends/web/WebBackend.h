@@ -36,6 +36,9 @@ public:
 
     // Runs before every fixed step: a player that is a program (the bot) gives that step's input.
     void SetBeforeStep(std::function<void()> beforeStep) { beforeStep_ = std::move(beforeStep); }
+    // Runs once, in a task of its own after the first frame has been drawn: what the first frame does not
+    // need waits for it.
+    void SetAfterFirstFrame(std::function<void()> work) { afterFirstFrame_ = std::move(work); }
     // Starts the animation frames and returns; from then on the page runs the game.
     void Start();
 
@@ -53,6 +56,7 @@ private:
     static EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void* self);
     static EM_BOOL OnVisibility(int type, const EmscriptenVisibilityChangeEvent* event, void* self);
     static void OnPageHide(void* self);
+    static void RunAfterFirstFrame(void* self);
     static EM_BOOL OnContextLost(int type, const void* reserved, void* self);
     static EM_BOOL OnContextRestored(int type, const void* reserved, void* self);
 
@@ -70,6 +74,7 @@ private:
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_;
     FramePainter painter_;
     std::function<void()> beforeStep_;
+    std::function<void()> afterFirstFrame_;
     FingerSlots fingers_;
     std::optional<int> mouseSlot_;
     // CSS pixels of the canvas, and drawing-buffer pixels per CSS pixel.
