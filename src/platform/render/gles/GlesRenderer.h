@@ -10,8 +10,7 @@ namespace octo {
 
 // Draws built frames with OpenGL ES 2.0 (WebGL 1 in the browser): two shaders (solid, and sampling the
 // atlas), one texture, one vertex buffer refilled each frame, and a draw for each run of triangles drawn
-// alike. Made and used while a GL ES
-// context is current.
+// alike. Made and used while a GL ES context is current.
 class GlesRenderer {
 public:
     // Throws std::runtime_error when the driver refuses the shader.
