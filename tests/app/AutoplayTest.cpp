@@ -1,3 +1,4 @@
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <ostream>
@@ -33,12 +34,17 @@ struct Played {
     int interstitials = 0;
     // "Rate" events: the rate card's refusals.
     int ratings = 0;
+    // What analytics holds in memory at the end.
+    std::size_t records = 0;
 };
 
+const MemoryAnalyticsLog& AnalyticsOf(World& world) {
+    return static_cast<const MemoryAnalyticsLog&>(world.Service<Analytics>().Destination());
+}
+
 int RateEvents(World& world) {
-    const auto& log = static_cast<const MemoryAnalyticsLog&>(world.Service<Analytics>().Destination());
     int found = 0;
-    for (const AnalyticsRecord& record : log.Records()) {
+    for (const AnalyticsRecord& record : AnalyticsOf(world).Records()) {
         found += record.kind == AnalyticsRecord::Kind::Event && record.name == "Rate" ? 1 : 0;
     }
     return found;
@@ -65,7 +71,7 @@ Played Games(std::uint64_t seed, int games, Loop loop = Loop::Play, std::string 
     const std::string text = out.str();
     return {text.substr(0, text.rfind(" in ")), w.session.world.FrameCount(),
             w.session.world.Service<LocalAdNetwork>().Report().interstitialsShown,
-            RateEvents(w.session.world)};
+            RateEvents(w.session.world), AnalyticsOf(w.session.world).Records().size()};
 }
 
 TEST(Autoplay, TheSameSeedPlaysTheSameGames) {
@@ -93,6 +99,16 @@ TEST(Autoplay, ClosesTheRateCardAndPlaysEveryGame) {
     EXPECT_EQ(played.ratings, 3);
     EXPECT_EQ(played.text.find("pieces 0,"), std::string::npos) << played.text;
     EXPECT_NE(played.text.find("game 3: score "), std::string::npos) << played.text;
+}
+
+// Every game of a long run without files logs the rate card's answer, and analytics keeps only the
+// latest in memory: the heap of a run of hundreds of games does not grow with them.
+TEST(Autoplay, KeepsABoundedAnalyticsRecordOverManyGames) {
+    const int games = static_cast<int>(MemoryAnalyticsLog::kKept) + 8;
+    const Played played = Games(1, games, Loop::Play, R"({"ints":{"lose-count-":6}})");
+    EXPECT_NE(played.text.find("game " + std::to_string(games) + ": score "), std::string::npos)
+        << played.text;
+    EXPECT_EQ(played.records, MemoryAnalyticsLog::kKept);
 }
 
 // In a browser the bot cannot run frames: it is called before each one. It must touch on the same

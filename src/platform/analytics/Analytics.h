@@ -14,8 +14,8 @@ class LocalClock;
 class World;
 
 // The analytics SDK: user properties and named events with ordered, typed parameters, each stamped
-// with the local time. Records are kept in memory until the application gives it a log to write to
-// (a FileAnalyticsLog in the data directory).
+// with the local time. The latest records are kept in memory until the application gives it a log to
+// write to (a FileAnalyticsLog in the data directory).
 class Analytics : public WorldService {
 public:
     explicit Analytics(World& world);

@@ -15,6 +15,13 @@ const std::filesystem::path& WithFolder(const std::filesystem::path& file) {
 
 }  // namespace
 
+void MemoryAnalyticsLog::Append(const AnalyticsRecord& record) {
+    if (records_.size() == kKept) {
+        records_.pop_front();
+    }
+    records_.push_back(record);
+}
+
 FileAnalyticsLog::FileAnalyticsLog(std::filesystem::path file)
     : file_(std::move(file)), stream_(WithFolder(file_), std::ios::app) {}
 

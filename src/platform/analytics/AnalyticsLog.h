@@ -1,8 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <deque>
 #include <filesystem>
 #include <fstream>
-#include <vector>
 
 #include "platform/analytics/AnalyticsRecord.h"
 
@@ -15,14 +16,18 @@ public:
     virtual void Append(const AnalyticsRecord& record) = 0;
 };
 
-// Keeps the records for whoever asks: tests, and runs that keep no files.
+// Keeps the latest records for whoever asks: tests, and runs that keep no files. The oldest are
+// forgotten past kKept, so that a run of hundreds of games without files holds no more than a few.
 class MemoryAnalyticsLog : public AnalyticsLog {
 public:
-    void Append(const AnalyticsRecord& record) override { records_.push_back(record); }
-    const std::vector<AnalyticsRecord>& Records() const { return records_; }
+    static constexpr std::size_t kKept = 16;
+
+    void Append(const AnalyticsRecord& record) override;
+    // The latest records, oldest first.
+    const std::deque<AnalyticsRecord>& Records() const { return records_; }
 
 private:
-    std::vector<AnalyticsRecord> records_;
+    std::deque<AnalyticsRecord> records_;
 };
 
 // Appends one JSON line a record (ToJsonLine) to a file, flushed at once: analytics is fire and forget,

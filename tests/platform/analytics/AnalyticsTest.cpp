@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -47,6 +49,19 @@ TEST_F(AnalyticsTest, RecordsAreStampedWithTheLocalTimeAndKeepTheirParametersInO
     EXPECT_THAT(records[1].parameters, ElementsAre(AnalyticsParameter{"LoseCount", std::int64_t{3}},
                                                    AnalyticsParameter{"score", std::int64_t{120}},
                                                    AnalyticsParameter{"HiScore", "x"}));
+}
+
+// A run without files keeps only the latest records, however many games it plays.
+TEST_F(AnalyticsTest, TheMemoryLogForgetsTheOldestRecordsPastItsBound) {
+    const std::size_t logged = MemoryAnalyticsLog::kKept + 3;
+    for (std::size_t i = 0; i < logged; ++i) {
+        analytics.LogEvent("Rate", {{"LoseCount", static_cast<std::int64_t>(i)}});
+    }
+    const auto& records = dynamic_cast<const MemoryAnalyticsLog&>(analytics.Destination()).Records();
+    ASSERT_EQ(records.size(), MemoryAnalyticsLog::kKept);
+    EXPECT_THAT(records.front().parameters, ElementsAre(AnalyticsParameter{"LoseCount", std::int64_t{3}}));
+    EXPECT_THAT(records.back().parameters,
+                ElementsAre(AnalyticsParameter{"LoseCount", static_cast<std::int64_t>(logged - 1)}));
 }
 
 struct LineCase {
