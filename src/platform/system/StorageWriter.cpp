@@ -8,15 +8,17 @@
 namespace octo {
 
 StorageWriter::StorageWriter(World& world) : results_(world) {
-    line_->results = &results_;
 #ifndef __EMSCRIPTEN__
+    line_->results = &results_;
     thread_ = std::thread(&StorageWriter::Run, line_);
 #endif
 }
 
 StorageWriter::~StorageWriter() {
+#ifdef __EMSCRIPTEN__
+    Wait();
+#else
     const bool answered = Wait();
-#ifndef __EMSCRIPTEN__
     {
         const std::lock_guard lock(line_->mutex);
         line_->stopping = true;

@@ -55,6 +55,11 @@ private:
         Write write;
         Done done;
     };
+
+    void Hand(Job job);
+
+    FrameQueue results_;
+#ifndef __EMSCRIPTEN__
     // What the thread and the frame share, owned by both: a thread left on a dead disk must not write
     // into a writer that is gone.
     struct Line {
@@ -66,12 +71,9 @@ private:
         FrameQueue* results = nullptr;
     };
 
-    void Hand(Job job);
-
-    FrameQueue results_;
-    std::shared_ptr<Line> line_ = std::make_shared<Line>();
-#ifndef __EMSCRIPTEN__
     static void Run(const std::shared_ptr<Line>& line);
+
+    std::shared_ptr<Line> line_ = std::make_shared<Line>();
     std::thread thread_;
 #endif
 };
