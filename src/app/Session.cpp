@@ -7,6 +7,7 @@
 #include "platform/analytics/AnalyticsLog.h"
 #include "platform/audio/NativeAudio.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/system/StorageWriter.h"
 #include "scenes/Scenes.h"
 
 namespace octo {
@@ -22,8 +23,8 @@ Session::Session(GameContent& content, std::unique_ptr<PrefsStore> prefs, std::u
         world.Service<LocalAdNetwork>().SetSettings(network);
     }
     if (dataDirectory) {
-        world.Service<Analytics>().SetLog(
-            std::make_unique<FileAnalyticsLog>(*dataDirectory / FileAnalyticsLog::kFileName));
+        world.Service<Analytics>().SetLog(std::make_unique<FileAnalyticsLog>(
+            *dataDirectory / FileAnalyticsLog::kFileName, world.Service<StorageWriter>()));
         world.Service<ReplayShelf>().SetFolder(*dataDirectory / "replays");
     }
     RegisterScenes(world, content);

@@ -19,6 +19,7 @@
 #include "pieces/Theme.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/system/StorageWriter.h"
 #include "rules/BoardModel.h"
 #include "rules/Score.h"
 
@@ -212,9 +213,7 @@ void GameController::KeepRecordedGame() {
     if (!game) {
         return;
     }
-    if (const std::string problem = GetWorld().Service<ReplayShelf>().Keep(*game); !problem.empty()) {
-        Log::Error("the game's replay was not kept: " + problem);
-    }
+    GetWorld().Service<ReplayShelf>().Keep(*game);
 }
 
 void GameController::RecordDraw(const Replay::Draw& draw) {
@@ -288,8 +287,15 @@ void GameController::ClearSpawner() {
     spawner->ResetSelectArea();
 }
 
+// The game stored before is on the disk before another is stored, so that a kill loses at most the turn
+// under way. The writer has had a whole turn for it: only a run faster than the disk, as the bot's, waits.
+void GameController::KeepTheLastGameStored() {
+    GetWorld().Service<StorageWriter>().Wait();
+}
+
 void GameController::ClearSavedGame() {
     turnToSave_ = false;
+    KeepTheLastGameStored();
     PrefsStore& prefs = GetWorld().Prefs();
     Player::ClearSaveBlock(prefs);
     Player::ClearSaveBoard(prefs);
@@ -300,6 +306,7 @@ void GameController::SaveGame() {
     if (isLose) {
         return;
     }
+    KeepTheLastGameStored();
     PrefsStore& prefs = GetWorld().Prefs();
     // While a game starts, the stored board and tray are still the ones it is about to restore.
     if (!starting_) {

@@ -86,6 +86,8 @@ public:
     void DrawNewBlockAndCheck();
     bool BlockMoveableCheck();
     void ClearSpawner();
+    // Waits for the writer to hold the game stored last.
+    void KeepTheLastGameStored();
     // Stores the interrupted game, board, tray, rate and score, which the frame's save writes at once.
     void SaveGame();
     // Opens the privacy-policy page.

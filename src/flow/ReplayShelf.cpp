@@ -5,8 +5,11 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/core/Log.h"
 #include "platform/core/ReadNumber.h"
 #include "platform/core/RegularFile.h"
+#include "platform/core/World.h"
+#include "platform/system/StorageWriter.h"
 
 namespace octo {
 namespace {
@@ -26,6 +29,8 @@ std::optional<std::uint64_t> NumberOf(std::string_view name) {
 
 }  // namespace
 
+ReplayShelf::ReplayShelf(World& world) : writer_(world.Service<StorageWriter>()) {}
+
 void ReplayShelf::SetFolder(std::filesystem::path folder, PrefsFileOperations files) {
     folder_ = std::move(folder);
     files_ = std::move(files);
@@ -36,12 +41,13 @@ std::string ReplayShelf::FileName(std::uint64_t number) {
 }
 
 std::vector<std::uint64_t> ReplayShelf::Kept() const {
+    return folder_ ? Kept(*folder_) : std::vector<std::uint64_t>();
+}
+
+std::vector<std::uint64_t> ReplayShelf::Kept(const std::filesystem::path& folder) {
     std::vector<std::uint64_t> numbers;
-    if (!folder_) {
-        return numbers;
-    }
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(*folder_, error)) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         if (const std::optional<std::uint64_t> number = NumberOf(entry.path().filename().string())) {
             numbers.push_back(*number);
         }
@@ -50,24 +56,37 @@ std::vector<std::uint64_t> ReplayShelf::Kept() const {
     return numbers;
 }
 
-std::string ReplayShelf::Keep(const Replay& game) {
+// The listing, the write and the removals all happen on the writer: each reads the folder as the
+// writes handed before it left it.
+void ReplayShelf::Keep(const Replay& game) {
     if (!folder_) {
-        return {};
+        return;
     }
-    std::vector<std::uint64_t> numbers = Kept();
+    writer_.Append(
+        [folder = *folder_, files = files_, text = game.Write()] { return Write(folder, files, text); },
+        [](const std::string& problem) {
+            if (!problem.empty()) {
+                Log::Error("the game's replay was not kept: " + problem);
+            }
+        });
+}
+
+std::string ReplayShelf::Write(const std::filesystem::path& folder, const PrefsFileOperations& files,
+                               const std::string& text) {
+    std::vector<std::uint64_t> numbers = Kept(folder);
     const std::uint64_t next = numbers.empty() ? 1 : numbers.back() + 1;
-    if (std::string problem =
-            ReplaceFile(files_, *folder_ / "replay.tmp", *folder_ / FileName(next), game.Write());
+    if (std::string problem = ReplaceFile(files, folder / "replay.tmp", folder / FileName(next), text);
         !problem.empty()) {
         return problem;
     }
     numbers.push_back(next);
-    RemoveSurplus(numbers);
+    RemoveSurplus(folder, files, numbers);
     return {};
 }
 
 // A file that cannot be read as a replay is no one's best: it goes once it is no longer recent.
-void ReplayShelf::RemoveSurplus(const std::vector<std::uint64_t>& numbers) {
+void ReplayShelf::RemoveSurplus(const std::filesystem::path& folder, const PrefsFileOperations& files,
+                                const std::vector<std::uint64_t>& numbers) {
     if (numbers.size() <= kRecentGames) {
         return;
     }
@@ -75,7 +94,7 @@ void ReplayShelf::RemoveSurplus(const std::vector<std::uint64_t>& numbers) {
     std::optional<std::uint64_t> best;
     int bestScore = -1;
     for (const std::uint64_t number : numbers) {
-        const RegularFile read = ReadRegularFile(*folder_ / FileName(number), kTextFileLimit);
+        const RegularFile read = ReadRegularFile(folder / FileName(number), kTextFileLimit);
         std::string error;
         const std::optional<Replay> replay = read ? Replay::Parse(read.content, error) : std::nullopt;
         if (replay && replay->score > bestScore) {
@@ -85,7 +104,7 @@ void ReplayShelf::RemoveSurplus(const std::vector<std::uint64_t>& numbers) {
     }
     for (std::size_t i = 0; i < older; ++i) {
         if (numbers[i] != best) {
-            files_.remove(*folder_ / FileName(numbers[i]));
+            files.remove(folder / FileName(numbers[i]));
         }
     }
 }

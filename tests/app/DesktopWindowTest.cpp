@@ -212,12 +212,11 @@ class ClosingTheWindow : public DesktopWindowTest, public ::testing::WithParamIn
 // the time the game hears it quit, since the quit writes the store only once every part has heard it.
 TEST_P(ClosingTheWindow, KeepsTheInterruptedGameOnFocusLossAndThenEndsTheLoop) {
     DragAndDrop(Pointer::Mouse, 1, kDrop);
-    ASSERT_EQ(nlohmann::json::parse(*game_->storage->Text())["ints"][std::string(Player::KEY_SCORE)],
-              kScoreBefore)
+    ASSERT_EQ(nlohmann::json::parse(*game_->Written())["ints"][std::string(Player::KEY_SCORE)], kScoreBefore)
         << "the turn was saved before the window closed";
     std::optional<std::string> storedAtQuit;
     game_->Game().quitting.AddListener(
-        [this, &storedAtQuit](int, int, int) { storedAtQuit = game_->storage->Text(); });
+        [this, &storedAtQuit](int, int, int) { storedAtQuit = game_->Written(); });
 
     Push(GetParam().event(windowId_));
     Frames(1);

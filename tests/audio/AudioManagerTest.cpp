@@ -396,6 +396,7 @@ TEST(AudioManagerPersistence, SoundOffSurvivesARestart) {
         world.Step();
         AudioManager::EnableSound(false);
         world.Step();
+        ASSERT_TRUE(world.Service<StorageWriter>().Wait());
         ASSERT_TRUE(memory.Text().has_value());
         saved = *memory.Text();
     }

@@ -6,8 +6,10 @@
 #include <set>
 #include <string>
 
+#include "platform/core/Log.h"
 #include "platform/core/RegularFile.h"
 #include "platform/core/World.h"
+#include "platform/system/StorageWriter.h"
 #include "support/ScratchFolder.h"
 
 namespace octo {
@@ -36,6 +38,7 @@ protected:
     test::ScratchFolder data{"replays"};
     World world{std::make_unique<PrefsStore>(PrefsStore::InMemory())};
     ReplayShelf& shelf = world.Service<ReplayShelf>();
+    StorageWriter& writer = world.Service<StorageWriter>();
     fs::path folder = data.Path() / "replays";
 };
 
@@ -46,9 +49,12 @@ TEST_F(ReplayShelfTest, KeepsTheTenMostRecentGamesAndTheBest) {
     std::ofstream(folder / "game-1.replay") << "octoblock replay 1\nseed";
     std::ofstream(folder / "notes.txt") << "mine";
     shelf.SetFolder(folder);
+    LogCapture log;
     for (int game = 2; game <= 14; ++game) {
-        ASSERT_EQ(shelf.Keep(GameScoring(game == 3 ? 5000 : game == 6 ? 5000 : game * 10)), "");
+        shelf.Keep(GameScoring(game == 3 ? 5000 : game == 6 ? 5000 : game * 10));
     }
+    ASSERT_TRUE(writer.Wait());
+    EXPECT_TRUE(log.Lines().empty());
     EXPECT_EQ(shelf.Kept(), (std::vector<std::uint64_t>{3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
     EXPECT_TRUE(NamesIn(folder).contains("notes.txt"));
     EXPECT_FALSE(NamesIn(folder).contains("replay.tmp"));
@@ -57,7 +63,8 @@ TEST_F(ReplayShelfTest, KeepsTheTenMostRecentGamesAndTheBest) {
 }
 
 TEST_F(ReplayShelfTest, WithoutAFolderKeepsNothing) {
-    EXPECT_EQ(shelf.Keep(GameScoring(10)), "");
+    shelf.Keep(GameScoring(10));
+    ASSERT_TRUE(writer.Wait());
     EXPECT_TRUE(shelf.Kept().empty());
     EXPECT_TRUE(NamesIn(data.Path()).empty());
 }
@@ -66,16 +73,18 @@ TEST_F(ReplayShelfTest, WithoutAFolderKeepsNothing) {
 // half-written file under either name.
 TEST_F(ReplayShelfTest, AFailedWriteLeavesWhatWasKept) {
     shelf.SetFolder(folder);
-    ASSERT_EQ(shelf.Keep(GameScoring(10)), "");
+    shelf.Keep(GameScoring(10));
     PrefsFileOperations failing;
     failing.rename = [](const fs::path&, const fs::path&) {
         return std::make_error_code(std::errc::io_error);
     };
+    LogCapture log;
     shelf.SetFolder(folder, failing);
-    const std::string problem = shelf.Keep(GameScoring(20));
-    EXPECT_NE(problem.find("could not rename the new file over " + (folder / "game-2.replay").string()),
-              std::string::npos)
-        << problem;
+    shelf.Keep(GameScoring(20));
+    ASSERT_TRUE(writer.Wait());
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "the game's replay was not kept: could not rename the new file over " +
+                                          (folder / "game-2.replay").string()));
     EXPECT_EQ(NamesIn(folder), std::set<std::string>{"game-1.replay"});
 }
 

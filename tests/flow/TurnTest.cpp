@@ -555,8 +555,8 @@ TEST_P(KilledAfterADrop, TheNextStartResumesTheLastTurnThatPlayedOut) {
         w.StartGame();
         w.Place(c.slot, c.square);
         w.Frames(c.framesAfterDrop);
-        ASSERT_TRUE(w.storage->Text().has_value());
-        written = *w.storage->Text();
+        ASSERT_TRUE(w.Written().has_value());
+        written = *w.Written();
     }
     GameWorld next{2, written};
     next.StartGame();
@@ -597,7 +597,7 @@ TEST(QuitMidTurn, StoresTheTurnWithoutAFocusLoss) {
         w.Place(0, {4, 4});
         w.Frames(1);
         w.session.world.Quit();
-        written = *w.storage->Text();
+        written = *w.Written();
     }
     GameWorld next{2, written};
     next.StartGame();

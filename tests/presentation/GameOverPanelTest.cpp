@@ -60,8 +60,8 @@ struct LostGame : ::testing::Test {
     PrefsStore& Prefs() { return w.session.world.Prefs(); }
     int StoredHighScore() { return Player::HighScore(Prefs()); }
     // The high score as the store last wrote it out.
-    int WrittenHighScore() const {
-        const nlohmann::json written = nlohmann::json::parse(w.storage->Text().value_or("{}"));
+    int WrittenHighScore() {
+        const nlohmann::json written = nlohmann::json::parse(w.Written().value_or("{}"));
         if (!written.contains("ints") || !written["ints"].contains("hiscore-")) {
             return -1;
         }

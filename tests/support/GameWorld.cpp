@@ -2,6 +2,7 @@
 
 #include "pieces/Block.h"
 #include "platform/input/BoxCollider.h"
+#include "platform/system/StorageWriter.h"
 
 #include <nlohmann/json.hpp>
 
@@ -40,8 +41,13 @@ std::string GameWorld::StoredText() {
     return session.world.Prefs().Serialize();
 }
 
-std::optional<int> GameWorld::WrittenInt(std::string_view key) const {
-    const nlohmann::json written = nlohmann::json::parse(storage->Text().value_or("{}"));
+std::optional<std::string> GameWorld::Written() {
+    session.world.Service<StorageWriter>().Wait();
+    return storage->Text();
+}
+
+std::optional<int> GameWorld::WrittenInt(std::string_view key) {
+    const nlohmann::json written = nlohmann::json::parse(Written().value_or("{}"));
     const auto ints = written.find("ints");
     if (ints == written.end()) {
         return std::nullopt;

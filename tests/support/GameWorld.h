@@ -47,9 +47,11 @@ public:
     Block& Slot(int i) const { return *Tray().blockParents[static_cast<std::size_t>(i)]; }
     // The stored text as the store would write it now.
     std::string StoredText();
-    // The integer the storage holds under the key, as the next start would read it; none when it holds
-    // none.
-    std::optional<int> WrittenInt(std::string_view key) const;
+    // What the storage holds once the writer has put down everything handed to it, as the next start
+    // would read it; none when nothing was ever written.
+    std::optional<std::string> Written();
+    // The integer written under the key; none when there is none.
+    std::optional<int> WrittenInt(std::string_view key);
     // Picks a slot, drags its first cube over the square, and lets go.
     void Place(int slot, Vector2Int square);
 

@@ -1,6 +1,7 @@
 #include "platform/analytics/AnalyticsLog.h"
 
 #include "platform/core/Log.h"
+#include "platform/system/StorageWriter.h"
 
 namespace octo {
 
@@ -22,18 +23,27 @@ void MemoryAnalyticsLog::Append(const AnalyticsRecord& record) {
     records_.push_back(record);
 }
 
-FileAnalyticsLog::FileAnalyticsLog(std::filesystem::path file)
-    : file_(std::move(file)), stream_(WithFolder(file_), std::ios::app) {}
+FileAnalyticsLog::FileAnalyticsLog(std::filesystem::path file, StorageWriter& writer)
+    : file_(std::make_shared<File>()), writer_(writer) {
+    file_->path = std::move(file);
+    file_->stream.open(WithFolder(file_->path), std::ios::app);
+}
 
 void FileAnalyticsLog::Append(const AnalyticsRecord& record) {
-    if (stream_) {
-        stream_ << ToJsonLine(record) << '\n';
-        stream_.flush();
-    }
-    if (!stream_ && !reported_) {
-        reported_ = true;
-        Log::Error("analytics: cannot write " + file_.string() + "; its events are dropped");
-    }
+    writer_.Append(
+        [file = file_, line = ToJsonLine(record) + '\n'] {
+            if (file->stream) {
+                file->stream << line;
+                file->stream.flush();
+            }
+            return file->stream ? std::string() : "cannot write " + file->path.string();
+        },
+        [file = file_](const std::string& problem) {
+            if (!problem.empty() && !file->reported) {
+                file->reported = true;
+                Log::Error("analytics: " + problem + "; its events are dropped");
+            }
+        });
 }
 
 }  // namespace octo

@@ -4,6 +4,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "platform/analytics/AnalyticsRecord.h"
 
@@ -30,21 +31,30 @@ private:
     std::deque<AnalyticsRecord> records_;
 };
 
-// Appends one JSON line a record (ToJsonLine) to a file, flushed at once: analytics is fire and forget,
-// and a run that ends abruptly keeps every line written before. A file that cannot be written is
-// reported once and the records are dropped; the game goes on.
+class StorageWriter;
+
+// Appends one JSON line a record (ToJsonLine) to a file, through the storage writer, in the order of
+// the records, each line whole and flushed at once: analytics is fire and forget, and a run that ends
+// abruptly keeps every line written before. A file that cannot be written is reported once and the
+// records are dropped; the game goes on.
 class FileAnalyticsLog : public AnalyticsLog {
 public:
     static constexpr const char* kFileName = "analytics.jsonl";
 
-    explicit FileAnalyticsLog(std::filesystem::path file);
+    FileAnalyticsLog(std::filesystem::path file, StorageWriter& writer);
 
     void Append(const AnalyticsRecord& record) override;
 
 private:
-    std::filesystem::path file_;
-    std::ofstream stream_;
-    bool reported_ = false;
+    // Shared with the writes still on their way, which may outlive the log.
+    struct File {
+        std::filesystem::path path;
+        std::ofstream stream;   // only the writer's
+        bool reported = false;  // only the frame's
+    };
+
+    std::shared_ptr<File> file_;
+    StorageWriter& writer_;
 };
 
 }  // namespace octo

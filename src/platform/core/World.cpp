@@ -2,10 +2,16 @@
 
 #include <algorithm>
 
+#include "platform/system/StorageWriter.h"
+
 namespace octo {
 
 World::World(std::unique_ptr<PrefsStore> prefs, std::uint64_t seed)
-    : random_(seed), prefs_(std::move(prefs)) {}
+    : random_(seed), prefs_(std::move(prefs)) {
+    // Made first, so that it is the first service to go: it finishes the writes before the others,
+    // and the store whose files it writes, are gone.
+    prefs_->SaveThrough(Service<StorageWriter>());
+}
 
 World::~World() {
     // Every component hears of its end, so that the game's registered statics are cleared with it.
@@ -183,13 +189,20 @@ void World::SetPaused(bool paused) {
 void World::SetFocus(bool hasFocus) {
     ForEachLiveComponent([hasFocus](Component& component) { component.OnApplicationFocus(hasFocus); });
     if (!hasFocus) {
-        prefs_->Save();
+        SaveAndWait();
     }
 }
 
 void World::Quit() {
     ForEachLiveComponent([](Component& component) { component.OnApplicationQuit(); });
+    SaveAndWait();
+}
+
+// A game that loses its focus may be ended without another word, so what it stored is on the disk
+// before this returns.
+void World::SaveAndWait() {
     prefs_->Save();
+    Service<StorageWriter>().Wait();
 }
 
 void World::SendDestroy(SceneObject& object) {

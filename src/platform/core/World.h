@@ -44,6 +44,8 @@ public:
     SceneObject* Find(std::string_view name) const;
 
     void Step(Ticks delta = kTicksPerFrame);
+    // Losing the focus and quitting save the preferences and wait, within a bound, for the storage
+    // writer to put everything handed to it on the disk.
     void SetFocus(bool hasFocus);
     void Quit();
     // A paused world's frames still read input, run the services and remove destroyed objects, but its
@@ -85,6 +87,7 @@ private:
     void RunUpdates();
     void RemoveDestroyed();
     void SendDestroy(SceneObject& object);
+    void SaveAndWait();
     template <class Call>
     void ForEachLiveComponent(Call&& call);
 

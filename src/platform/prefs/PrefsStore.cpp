@@ -254,17 +254,30 @@ bool PrefsStore::Save() {
     if (!writable_) {
         return false;
     }
-    std::string problem = storage_->Write(Serialize());
+    std::string text = Serialize();
+    dirty_ = false;
+    if (writer_ == nullptr) {
+        return Saved(storage_->Write(text));
+    }
+    // Only the newest text matters, so one the writer has not reached yet gives way to this one.
+    writer_->Replace(
+        storage_->Location(),
+        [storage = storage_.get(), text = std::move(text)] { return storage->Write(text); },
+        [this](const std::string& problem) { Saved(problem); });
+    return true;
+}
+
+bool PrefsStore::Saved(const std::string& problem) {
     if (!problem.empty()) {
         if (!lastSaveFailed_) {
             Log::Error("Preferences: could not save " + storage_->Location() + " (" + problem +
                        "); the changes are kept and saving will be tried again");
         }
         lastSaveFailed_ = true;
+        dirty_ = true;
         return false;
     }
     lastSaveFailed_ = false;
-    dirty_ = false;
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/prefs/PrefsStorage.h"
+#include "platform/system/StorageWriter.h"
 
 namespace octo {
 
@@ -17,7 +18,8 @@ namespace octo {
 // A key holds one value of one type; setting it with another type replaces it, and reading it as another type
 // gives the default. Reads happen during frames, so they look keys up without allocating.
 // Changes stay in memory until Save(), which the frame loop calls at the end of a frame that changed
-// something and at once on focus loss and quit.
+// something and at once on focus loss and quit. In a world the store saves through the world's storage
+// writer, off the frame; on its own (a tool, a check of the format) it writes at once.
 class PrefsStore {
 public:
     using Value = std::variant<int, float, std::string>;
@@ -44,11 +46,15 @@ public:
     void SetString(std::string_view key, std::string_view value);
     void DeleteKey(std::string_view key);
 
-    // True while there are changes the storage does not hold yet, including after a failed save.
+    // From now on saves hand their text to the writer, which must outlive the store's saves.
+    void SaveThrough(StorageWriter& writer) { writer_ = &writer; }
+
+    // True while there are changes not yet saved or handed to the writer, including after a failed save.
     bool IsDirty() const { return dirty_; }
-    // Writes only when dirty. Returns true when the storage now holds every entry. A failed write logs an
-    // error (once until a write works again, so a broken disk does not flood the log) and keeps the store
-    // dirty so the next save tries again.
+    // Writes only when dirty. Returns true when the storage now holds every entry, or the writer has
+    // them. A failed write logs an error (once until a write works again, so a broken disk does not flood
+    // the log) and makes the store dirty again so the next save tries again; through the writer, that
+    // happens when its result comes back to the frame.
     bool Save();
     // The text a save writes: {"ints":{…},"floats":{…},"strings":{…}}.
     std::string Serialize() const;
@@ -61,8 +67,11 @@ private:
     void Set(std::string_view key, Value value);
     void Load();
     void KeepAside(std::string_view text, const std::vector<std::string>& damage);
+    // What came of a write: a failure is logged and leaves the store dirty, to be tried again.
+    bool Saved(const std::string& problem);
 
     std::unique_ptr<PrefsStorage> storage_;
+    StorageWriter* writer_ = nullptr;
     Entries entries_;
     // Top-level groups this game does not know, as their JSON text: a newer game's, written back as read.
     std::map<std::string, std::string, std::less<>> otherGroups_;

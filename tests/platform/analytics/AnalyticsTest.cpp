@@ -15,6 +15,7 @@
 #include "platform/audio/AudioTestKit.h"
 #include "platform/core/Log.h"
 #include "platform/system/LocalClock.h"
+#include "platform/system/StorageWriter.h"
 #include "support/TestWorld.h"
 
 namespace octo {
@@ -34,6 +35,7 @@ std::vector<std::string> LinesOf(const std::filesystem::path& file) {
 struct AnalyticsTest : ::testing::Test {
     test::TestWorld t;
     Analytics& analytics = t.world.Service<Analytics>();
+    StorageWriter& writer = t.world.Service<StorageWriter>();
 };
 
 TEST_F(AnalyticsTest, RecordsAreStampedWithTheLocalTimeAndKeepTheirParametersInOrder) {
@@ -107,9 +109,10 @@ TEST_F(AnalyticsTest, TheFileLogAppendsOneLineARecord) {
     test::TempFolder folder;
     const std::filesystem::path file = folder.Path() / FileAnalyticsLog::kFileName;
     std::ofstream(file) << "{\"earlier\":true}\n";
-    analytics.SetLog(std::make_unique<FileAnalyticsLog>(file));
+    analytics.SetLog(std::make_unique<FileAnalyticsLog>(file, writer));
     analytics.SetUserProperty("OS", "Linux");
     analytics.LogEvent("QuitGame", {{"score", std::int64_t{7}}});
+    ASSERT_TRUE(writer.Wait());
     const std::vector<std::string> lines = LinesOf(file);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], "{\"earlier\":true}");
@@ -123,9 +126,10 @@ TEST_F(AnalyticsTest, AFileThatCannotBeWrittenIsReportedOnceAndTheGameGoesOn) {
     // A file stands where the log's folder would have to be.
     std::ofstream(folder.Path() / "blocked") << "not a folder";
     analytics.SetLog(
-        std::make_unique<FileAnalyticsLog>(folder.Path() / "blocked" / FileAnalyticsLog::kFileName));
+        std::make_unique<FileAnalyticsLog>(folder.Path() / "blocked" / FileAnalyticsLog::kFileName, writer));
     analytics.LogEvent("QuitGame", {});
     analytics.LogEvent("QuitGame", {});
+    ASSERT_TRUE(writer.Wait());
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_THAT(log.Lines()[0].text, ::testing::HasSubstr("analytics: cannot write"));
 }

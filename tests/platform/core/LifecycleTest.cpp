@@ -183,10 +183,13 @@ TEST_F(Lifecycle, TheStoreIsWrittenOnceAtTheEndOfAFrameThatChangedIt) {
         world.Prefs().SetInt("score-", 1);
         world.Prefs().SetInt("hiscore-", 2);
     };
+    StorageWriter& writer = world.Service<StorageWriter>();
     world.Step();
+    ASSERT_TRUE(writer.Wait());
     EXPECT_EQ(memory->WriteCount(), 1);
     spy.onUpdate = nullptr;
     world.Step();
+    ASSERT_TRUE(writer.Wait());
     EXPECT_EQ(memory->WriteCount(), 1);
 }
 
