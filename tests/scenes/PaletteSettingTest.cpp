@@ -97,7 +97,7 @@ TEST(PaletteSetting, ATappedPaletteIsTheOneTheNextSessionStartsWith) {
         first.Seconds(0.5f);
         ASSERT_EQ(PaletteShown(first), "colour-blind, marked, toggle On");
         first.session.world.Prefs().Save();
-        stored = first.storage->Text().value_or("");
+        stored = first.Written().value_or("");
     }
     GameWorld next{1, stored};
     next.StartGame();
