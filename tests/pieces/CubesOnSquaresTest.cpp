@@ -17,6 +17,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "support/GameWorld.h"
+#include "support/ScreenShape.h"
 
 namespace octo {
 namespace {
@@ -24,24 +25,14 @@ namespace {
 using test::BoardOf;
 using test::GameWorld;
 using test::SavedGame;
+using test::ScreenShape;
 using test::TrayOf;
+using test::UseScreen;
 
 // A face's projected corners may lie this far from its square's, in pixels of the screen.
 constexpr float kCornerPixels = 2;
 // Nothing of a cube may reach past the edge of the squares, over the frame, by more than this.
 constexpr float kRimPixels = 0.5f;
-
-struct ScreenShape {
-    const char* name;
-    int width;
-    int height;
-    // A notch and a home indicator move the camera's fit off the screen's centre.
-    ScreenInsets safeInsets{};
-};
-
-void PrintTo(const ScreenShape& shape, std::ostream* out) {
-    *out << shape.name;
-}
 
 // The reference window, and phone pages in device pixels: their CSS size times their pixel ratio.
 const ScreenShape kShapes[] = {
@@ -51,6 +42,7 @@ const ScreenShape kShapes[] = {
     {"Phone390x844", 1170, 2532},
     {"Turned915x412", 2402, 1082},
     {"Tablet768x1024", 1536, 2048},
+    // A notch and a home indicator move the camera's fit off the screen's centre.
     {"Notched390x844", 1170, 2532, {.top = 141, .bottom = 102}},
 };
 
@@ -58,10 +50,7 @@ const ScreenShape kShapes[] = {
 std::unique_ptr<GameWorld> StartOn(const ScreenShape& shape, const std::string& board,
                                    const std::string& tray) {
     auto w = std::make_unique<GameWorld>(1, SavedGame(10, board, tray));
-    Screen& screen = w->session.world.Service<Screen>();
-    screen.width = shape.width;
-    screen.height = shape.height;
-    screen.safeInsets = shape.safeInsets;
+    UseScreen(*w, shape);
     w->StartGame();
     // The loaded cubes have popped in.
     w->Seconds(1);

@@ -25,6 +25,7 @@
 #include "presentation/UIController.h"
 #include "presentation/UIObject.h"
 #include "support/GameWorld.h"
+#include "support/ScreenShape.h"
 
 namespace octo {
 namespace {
@@ -32,6 +33,8 @@ namespace {
 using test::BoardOf;
 using test::GameWorld;
 using test::SavedGame;
+using test::ScreenShape;
+using test::UseScreen;
 
 using test::kCheckerboard;
 using test::kCubeAndDomino;
@@ -200,21 +203,14 @@ TEST_F(LostGame, ThePlayButtonStartsANewGame) {
     EXPECT_EQ(w.Game().selectedBlock, &w.Slot(0));
 }
 
-struct ScreenShape {
-    const char* name;
-    int width;
-    int height;
-};
-
 class ThePlayButtonOnAScreen : public LostGame, public ::testing::WithParamInterface<ScreenShape> {};
 
 // The button's rectangle is laid out in interface units, the board's frame through the camera that
 // fits the scene to the screen's shape: on every shape the button stands below the frame, whole on the
 // screen and above the banner.
 TEST_P(ThePlayButtonOnAScreen, StandsClearOfTheBoardsFrameOnTheScreenAndAboveTheBanner) {
-    Screen& screen = w.session.world.Service<Screen>();
-    screen.width = GetParam().width;
-    screen.height = GetParam().height;
+    UseScreen(w, GetParam());
+    const Screen& screen = w.session.world.Service<Screen>();
     LoseWith(150);
     RunToCount();
     ASSERT_TRUE(w.RunUntil(PlayButtonShown));

@@ -31,6 +31,7 @@
 #include "presentation/UIController.h"
 #include "presentation/UIObject.h"
 #include "support/GameWorld.h"
+#include "support/ScreenShape.h"
 #include "support/TestWorld.h"
 
 namespace octo {
@@ -44,6 +45,8 @@ namespace {
 using test::BoardOf;
 using test::GameWorld;
 using test::SavedGame;
+using test::ScreenShape;
+using test::UseScreen;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using MotionType = UIObject::MotionType;
@@ -321,22 +324,6 @@ TEST(ScreenGameStart, ShowsThePanelsAtOnceTheTopBarAfterAWhileThenDrawsTheTray) 
     EXPECT_EQ(drawn, 69);
     EXPECT_TRUE(w.Game().IsSettled());
     EXPECT_FALSE(Shown(UIController::kTopTexts));
-}
-
-struct ScreenShape {
-    const char* name;
-    int width;
-    int height;
-    // What a phone's notch, rounded corners and home indicator cover, in pixels.
-    ScreenInsets insets{};
-};
-
-// As a back end tells the world the size its window or page took, and its safe area.
-void UseScreen(GameWorld& w, const ScreenShape& shape) {
-    Screen& screen = w.session.world.Service<Screen>();
-    screen.width = shape.width;
-    screen.height = shape.height;
-    screen.safeInsets = shape.insets;
 }
 
 // The pixels of what the player must see: the score, both toggles, the board's corner squares and the
