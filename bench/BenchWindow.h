@@ -19,7 +19,6 @@ public:
     // Empty when the window opened; otherwise why it did not.
     const std::string& Error() const { return error_; }
     DesktopBackend& Backend() { return *backend_; }
-    DesktopWindow& Window() { return *window_; }
 
 private:
     std::string error_;

@@ -9,12 +9,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
-#include "AllocationCounter.h"
 #include "BenchWindow.h"
+#include "FrameMedian.h"
 #include "pieces/FXManager.h"
 #include "platform/core/Log.h"
 #include "platform/render/FrameMesh.h"
@@ -36,6 +38,18 @@ std::string FullBoard() {
     return board;
 }
 
+// Every other square taken, as a chessboard's dark squares, in all the colours: half the board, and no
+// row or column whole, so nothing clears.
+std::string HalfBoard() {
+    std::string board;
+    for (int i = 0; i < 64; ++i) {
+        board += (i % 8 + i / 8) % 2 == 0 ? static_cast<char>('1' + i % 7) : '0';
+    }
+    return board;
+}
+
+constexpr const char* kOneCube = "1,0,0,1,1,3|0|0|";
+
 // Three toasts and bursts of sparks in flight, started again before the last ones end.
 void StirEffects(int frame) {
     FXManager& fx = *FXManager::manager;
@@ -49,112 +63,106 @@ void StirEffects(int frame) {
     }
 }
 
-double Percentile(std::vector<double> values, double share) {
-    std::sort(values.begin(), values.end());
-    return values[static_cast<std::size_t>(share * static_cast<double>(values.size() - 1))];
-}
+// Frames timed in each run, of the game's and of the bare program's alike.
+constexpr int kTimedFrames = 300;
 
-// Each measured frame's wall time and heap allocations, reported alike by the drawn-frame benchmarks.
-class FrameSamples {
-public:
-    template <typename Frame>
-    void Measure(Frame&& frame) {
-        const auto start = std::chrono::steady_clock::now();
-        const std::uint64_t before = bench::AllocationCount();
-        frame();
-        allocations_ += bench::AllocationCount() - before;
-        milliseconds_.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    double Median() const { return Percentile(milliseconds_, 0.5); }
-    void Report(benchmark::State& state) const {
-        state.counters["median_ms"] = Median();
-        state.counters["p95_ms"] = Percentile(milliseconds_, 0.95);
-        state.counters["allocs_per_frame"] =
-            static_cast<double>(allocations_) / static_cast<double>(milliseconds_.size());
-    }
-
-private:
-    std::vector<double> milliseconds_;
-    std::uint64_t allocations_ = 0;
-};
-
-// What every drawn frame pays however little it shows: the whole screen cleared, then flushed, presented
-// and finished as the game's frame is. The game's last frame left its background as the clear colour and
-// the whole drawable as the viewport.
-void BareClearFrame(DesktopWindow& window) {
-    glClear(GL_COLOR_BUFFER_BIT);
-    glFlush();
-    window.Present();
-    glFinish();
-}
-
-// The floor under the game's frame below: the same window, driver and present path, only cleared. One
-// game frame first sets the clear colour, and sixty bare frames let the driver settle.
-void BM_DrawnFrameBareClear(benchmark::State& state) {
-    LogCapture quiet;
-    GameWorld w(1, SavedGame(10, FullBoard(), "1,0,0,1,1,3|0|0|"));
-    bench::BenchWindow window(w, 1080, 2340);
+// The median of one run of the game's whole frame, in a window of its own opened for the run: the
+// world's step, the frame built, drawn, presented and finished by the GL driver, with the effects
+// stirred. Three seconds of it first: the driver compiles its shader variants, the pools fill, and the
+// start-up's one-off work (the ads manager's first interstitial request, 5 s after it starts) is done.
+// None, with the reason, when no window opens.
+std::optional<double> GameMedian(const std::string& stored, int width, int height, std::string& error) {
+    GameWorld w(1, stored);
+    bench::BenchWindow window(w, width, height);
     if (!window.Error().empty()) {
-        state.SkipWithError(window.Error().c_str());
-        return;
-    }
-    w.StartGame();
-    window.Backend().RunFrames(1);
-    for (int frame = 0; frame < 60; ++frame) {
-        BareClearFrame(window.Window());
-    }
-    FrameSamples bare;
-    for (auto _ : state) {
-        bare.Measure([&] { BareClearFrame(window.Window()); });
-    }
-    bare.Report(state);
-}
-BENCHMARK(BM_DrawnFrameBareClear)->Iterations(600)->Unit(benchmark::kMillisecond);
-
-// One whole frame of the game in a 1080 by 2340 window on the offscreen driver: the world's step,
-// the frame built, drawn and finished by the GL driver (Mesa's software renderer here).
-void BM_DrawnFrameFullBoard(benchmark::State& state) {
-    LogCapture quiet;
-    GameWorld w(1, SavedGame(10, FullBoard(), "1,0,0,1,1,3|0|0|"));
-    bench::BenchWindow window(w, 1080, 2340);
-    if (!window.Error().empty()) {
-        state.SkipWithError(window.Error().c_str());
-        return;
+        error = window.Error();
+        return std::nullopt;
     }
     DesktopBackend& desktop = window.Backend();
     w.StartGame();
-    // Three seconds of it first: the driver compiles its shader variants, the pools fill, and the start-up's
-    // one-off work (the ads manager's first interstitial request, 5 s after it starts) is done.
     int frame = 0;
-    for (; frame < 180; ++frame) {
-        StirEffects(frame);
-        desktop.RunFrames(1);
-    }
-    FrameSamples game;
-    // A bare frame after each of the game's, in the same window: the ratio compares frames drawn at the same
-    // moment, whatever else the machine is doing, and needs no other benchmark to have run first.
-    FrameSamples bare;
-    for (auto _ : state) {
+    return bench::MedianFrameMilliseconds(180, kTimedFrames, [&] {
         StirEffects(frame++);
-        game.Measure([&] {
-            desktop.RunFrames(1);
-            glFinish();
-        });
-        state.PauseTiming();
-        bare.Measure([&] { BareClearFrame(window.Window()); });
-        state.ResumeTiming();
-    }
-    game.Report(state);
-    state.counters["bare_median_ms"] = bare.Median();
-    state.counters["ratio_to_bare"] = game.Median() / bare.Median();
+        desktop.RunFrames(1);
+        glFinish();
+    });
 }
-BENCHMARK(BM_DrawnFrameFullBoard)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+// The median of one run of the bare program: its own process, window and driver, only clearing. None,
+// with the reason, when it printed no median.
+std::optional<double> BareMedian(int width, int height, std::string& error) {
+    const std::string command = "SDL_VIDEODRIVER=offscreen exec '" + std::string(OCTO_BARE_WINDOW_BINARY) +
+                                "' --size " + std::to_string(width) + "x" + std::to_string(height) +
+                                " --clear-frames " + std::to_string(kTimedFrames);
+    FILE* bare = popen(command.c_str(), "r");
+    double median = 0;
+    const bool read = bare != nullptr && std::fscanf(bare, "%lf", &median) == 1;
+    if (bare != nullptr) {
+        pclose(bare);
+    }
+    if (!read) {
+        error = "the bare window printed no median";
+        return std::nullopt;
+    }
+    return median;
+}
+
+struct Board {
+    const char* name;
+    std::string stored;
+};
+
+// The game's drawn frame over its floor, a bare program alone at the same size: each iteration is one
+// pair, the bare program's run and then the game's, so that a load that comes and goes falls on both
+// alike; the spread of the pairs' ratios shows how much it did. The time column is a whole pair's.
+void BM_DrawnFrameOverBare(benchmark::State& state, const Board& board, int width, int height) {
+    LogCapture quiet;
+    std::vector<double> games;
+    std::vector<double> bares;
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        std::string error;
+        const std::optional<double> bare = BareMedian(width, height, error);
+        const std::optional<double> game =
+            bare ? GameMedian(board.stored, width, height, error) : std::nullopt;
+        if (!game) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        bares.push_back(*bare);
+        games.push_back(*game);
+        ratios.push_back(*game / *bare);
+    }
+    state.counters["game_median_ms"] = bench::Median(games);
+    state.counters["bare_median_ms"] = bench::Median(bares);
+    state.counters["ratio"] = bench::Median(games) / bench::Median(bares);
+    state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
+    state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
+    state.counters["pairs"] = static_cast<double>(ratios.size());
+}
+
+// An empty board (a fresh game), a half full one and a nearly full one, each at a small phone's size
+// and at a large one's, named by board, size and "effects" for the toasts and bursts stirred in them.
+const bool kDrawnFramesRegistered = [] {
+    const std::vector<Board> boards = {{"empty", GameWorld::kTutorialDone},
+                                       {"half", SavedGame(10, HalfBoard(), kOneCube)},
+                                       {"full", SavedGame(10, FullBoard(), kOneCube)}};
+    for (const Board& board : boards) {
+        for (const auto& [width, height] : {std::pair{480, 854}, std::pair{1080, 2340}}) {
+            const std::string name = "BM_DrawnFrameOverBare/" + std::string(board.name) + "/" +
+                                     std::to_string(width) + "x" + std::to_string(height) + "/effects";
+            benchmark::RegisterBenchmark(name.c_str(), BM_DrawnFrameOverBare, board, width, height)
+                ->Iterations(5)
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+    return true;
+}();
 
 // The CPU's part of that frame alone: the triangles of the full board with its effects, built headless.
 void BM_FrameBuildFullBoard(benchmark::State& state) {
     LogCapture quiet;
-    GameWorld w(1, SavedGame(10, FullBoard(), "1,0,0,1,1,3|0|0|"));
+    GameWorld w(1, SavedGame(10, FullBoard(), kOneCube));
     Screen& screen = w.session.world.Service<Screen>();
     screen.width = 1080;
     screen.height = 2340;
@@ -205,7 +213,7 @@ void BM_ProcessStartToFirstFrame(benchmark::State& state) {
             return;
         }
     }
-    state.counters["median_ms"] = Percentile(milliseconds, 0.5);
+    state.counters["median_ms"] = bench::Median(milliseconds);
 }
 BENCHMARK(BM_ProcessStartToFirstFrame)->Iterations(10)->Unit(benchmark::kMillisecond);
 
