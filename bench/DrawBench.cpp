@@ -133,9 +133,11 @@ void BM_DrawnFrameOverBare(benchmark::State& state, const Board& board, int widt
         games.push_back(*game);
         ratios.push_back(*game / *bare);
     }
-    state.counters["game_median_ms"] = bench::Median(games);
-    state.counters["bare_median_ms"] = bench::Median(bares);
-    state.counters["ratio"] = bench::Median(games) / bench::Median(bares);
+    const double game = bench::Median(games);
+    const double bare = bench::Median(bares);
+    state.counters["game_median_ms"] = game;
+    state.counters["bare_median_ms"] = bare;
+    state.counters["ratio"] = game / bare;
     state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
     state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
     state.counters["pairs"] = static_cast<double>(ratios.size());
