@@ -23,6 +23,9 @@ struct GameContent {
     // files are read from the streaming assets' Audios folder.
     static GameContent Load(const std::filesystem::path& assetsDirectory,
                             const std::filesystem::path& streamingAssetsDirectory);
+    // The same without the clips, for a start that reads its sounds later (the page makes them first),
+    // before the main scene is built.
+    static GameContent LoadAllButSounds(const std::filesystem::path& assetsDirectory);
 };
 
 }  // namespace octo

@@ -13,9 +13,15 @@ namespace octo {
 
 GameContent GameContent::Load(const std::filesystem::path& assetsDirectory,
                               const std::filesystem::path& streamingAssetsDirectory) {
+    GameContent content = LoadAllButSounds(assetsDirectory);
+    content.clips = LoadClipTable(assetsDirectory / "clips.json", streamingAssetsDirectory / "Audios");
+    return content;
+}
+
+GameContent GameContent::LoadAllButSounds(const std::filesystem::path& assetsDirectory) {
     return {Patterns::Load(assetsDirectory / "patterns.json"),
             SceneContent::Load(assetsDirectory / "scene.json"),
-            LoadClipTable(assetsDirectory / "clips.json", streamingAssetsDirectory / "Audios"),
+            {},
             SettingsContent::Load(assetsDirectory / "settings.json")};
 }
 

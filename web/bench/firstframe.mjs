@@ -50,6 +50,13 @@ async function bareFirstFrame(page) {
   return { value: await page.evaluate(() => window.bareFirstFrameMs), how: 'bare' };
 }
 
+function spread(values) {
+  return (
+    `median ${ms(median(values))}, range ${ms(Math.min(...values))} to ${ms(Math.max(...values))}  ` +
+    `[${values.map((v) => v.toFixed(0)).join(', ')}]`
+  );
+}
+
 export async function benchFirstFrame({ browser, gameUrl, bareUrl }) {
   for (const rate of [1, slowdown]) {
     const game = [];
@@ -61,9 +68,9 @@ export async function benchFirstFrame({ browser, gameUrl, bareUrl }) {
       how = result.how;
       bare.push((await firstFrame(browser, bareUrl, bareFirstFrame, rate)).value);
     }
-    console.log(`first drawn frame after navigation, CPU slowed ${rate}x, ${runs} first visits (${how}):`);
-    console.log(`  game        min ${ms(Math.min(...game))}, median ${ms(median(game))}  [${game.map((v) => v.toFixed(0)).join(', ')}]`);
-    console.log(`  bare page   min ${ms(Math.min(...bare))}, median ${ms(median(bare))}  [${bare.map((v) => v.toFixed(0)).join(', ')}]`);
+    console.log(`first drawn frame after navigation, CPU slowed ${rate}x, ${runs} first visits each, game and bare alternating (${how}):`);
+    console.log(`  game        ${spread(game)}`);
+    console.log(`  bare page   ${spread(bare)}`);
     console.log(`  game / bare ${(median(game) / median(bare)).toFixed(1)}x (medians)`);
   }
 }

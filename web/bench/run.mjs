@@ -1,15 +1,22 @@
-// The browser benchmarks: bundle size, first frame, frame intervals and heap. Figures are printed,
-// never judged. Name benchmarks to run only those: node web/bench/run.mjs size firstframe frames heap
+// The browser benchmarks: bundle size, first frame, frame intervals, main-thread busy time and heap. Figures are printed,
+// never judged. Name benchmarks to run only those: node web/bench/run.mjs size firstframe frames busy heap
 import path from 'node:path';
 
 import { startServer } from '../serve.mjs';
 import { launchBrowser, requireBundle, serveBundle, webDir } from '../test/browser.mjs';
+import { benchBusy } from './busy.mjs';
 import { benchFirstFrame } from './firstframe.mjs';
 import { benchFrames } from './frames.mjs';
 import { benchHeap } from './heap.mjs';
 import { benchBundleSize } from './size.mjs';
 
-const benches = { size: benchBundleSize, firstframe: benchFirstFrame, frames: benchFrames, heap: benchHeap };
+const benches = {
+  size: benchBundleSize,
+  firstframe: benchFirstFrame,
+  frames: benchFrames,
+  busy: benchBusy,
+  heap: benchHeap,
+};
 const wanted = process.argv.slice(2);
 for (const name of wanted) {
   if (!(name in benches)) {

@@ -93,6 +93,35 @@ describe("a phone's screen", () => {
     });
   }
 
+  test('a safe area that changes while the game runs moves every control clear of it', { timeout }, async () => {
+    const context = await newPhoneContext(suite.browser);
+    try {
+      await seedStorage(context, { 'octoblock/prefs': savedPrefs() });
+      const { page, faults } = await openPage(context);
+      await page.goto(`${suite.served.url}?seed=2&ads=none`);
+      await waitForGame(page);
+      await waitForInput(page);
+      // The page reads the safe area again only once it has changed, and the insets come with no resize.
+      // They are deep enough that the controls and the tray, where they lay without them, are under them.
+      const deep = { top: 140, bottom: 250, left: 0, right: 0 };
+      const session = await context.newCDPSession(page);
+      await session.send('Emulation.setSafeAreaInsetsOverride', { insets: deep });
+      const top = deep.top;
+      const bottom = phone.viewport.height - deep.bottom;
+      for (const control of controls) {
+        const point = await restingControl(page, control);
+        assert.ok(point !== null && point.y > top && point.y < bottom, `${control} at ${JSON.stringify(point)}`);
+      }
+      for (let slot = 0; slot < 3; ++slot) {
+        const point = await restingSlot(page, slot);
+        assert.ok(point.y > top && point.y < bottom, `tray slot ${slot} at ${JSON.stringify(point)}`);
+      }
+      assert.deepEqual(faults, []);
+    } finally {
+      await context.close();
+    }
+  });
+
   test('turned on its side, it asks to be upright and the game holds still until it is', { timeout }, async () => {
     const context = await newPhoneContext(suite.browser);
     const side = { width: 915, height: 412 };

@@ -67,6 +67,55 @@ describe('saved progress in the page', () => {
     }
   });
 
+  test('a turn is stored between frames, never while one is drawn', { timeout }, async () => {
+    const context = await newPhoneContext(suite.browser);
+    try {
+      await seedStorage(context, { 'octoblock/prefs': savedPrefs() });
+      // Counts the game's writes of its store, and those made inside an animation frame's callback.
+      await context.addInitScript(() => {
+        const writes = { all: 0, inFrames: 0 };
+        window.octoblockTestWrites = writes;
+        let inFrame = false;
+        const request = window.requestAnimationFrame.bind(window);
+        window.requestAnimationFrame = (callback) =>
+          request((time) => {
+            inFrame = true;
+            try {
+              callback(time);
+            } finally {
+              inFrame = false;
+            }
+          });
+        const setItem = Storage.prototype.setItem;
+        Storage.prototype.setItem = function (key, value) {
+          if (key === 'octoblock/prefs') {
+            writes.all += 1;
+            writes.inFrames += inFrame ? 1 : 0;
+          }
+          return setItem.call(this, key, value);
+        };
+      });
+      const { page, faults } = await openPage(context);
+      await page.goto(`${suite.served.url}?seed=3&ads=none`);
+      await waitForGame(page);
+      const finger = await Finger.on(page);
+      await playSomePiece(page, finger);
+      await playSomePiece(page, finger);
+      const turn = await settled(page);
+      await page.waitForFunction(
+        (board) => JSON.parse(localStorage.getItem('octoblock/prefs')).strings['save-board1-'] === board,
+        turn.board,
+        { timeout: 10000 },
+      );
+      const writes = await page.evaluate(() => window.octoblockTestWrites);
+      assert.ok(writes.all > 0, 'the game wrote its store');
+      assert.equal(writes.inFrames, 0, `${writes.inFrames} of ${writes.all} writes inside an animation frame`);
+      assert.deepEqual(faults, []);
+    } finally {
+      await context.close();
+    }
+  });
+
   // Damage costs what is damaged: text that is no JSON gives a fresh install, a bad entry only itself.
   // Either way a copy is kept under its own key.
   const stores = [

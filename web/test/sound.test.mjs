@@ -10,6 +10,7 @@ import {
   newPhoneContext,
   openPage,
   parseTray,
+  playSomePiece,
   quietly,
   restingSlot,
   savedPrefs,
@@ -65,7 +66,7 @@ describe('sound and light on a phone', () => {
     }
   });
 
-  test('the sounds of the first touch play, on the audio context made after the first frame', { timeout }, async () => {
+  test('the sounds of the first touch and the first placement play, made with the audio context after the first frame', { timeout }, async () => {
     const context = await newPhoneContext(suite.browser);
     try {
       // Every sound the page starts, counted as it starts, with the state of the context it plays on.
@@ -99,6 +100,15 @@ describe('sound and light on a phone', () => {
       assert.ok(sounds.some((sound) => sound.length > 0), `the sounds started after the touch: ${JSON.stringify(sounds)}`);
       await finger.up();
       await page.waitForFunction(() => window.octoblock.audioState() === 'running', null, { timeout: 5000 });
+
+      // The piece laid on the board sounds as well.
+      const placed = await page.evaluate(() => window.octoblockTestSounds.length);
+      await playSomePiece(page, finger);
+      await page.waitForFunction(
+        (before) => window.octoblockTestSounds.slice(before).some((sound) => sound.length > 0),
+        placed,
+        { timeout: 5000 },
+      );
       assert.deepEqual(faults, []);
     } finally {
       await context.close();

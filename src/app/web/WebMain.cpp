@@ -73,14 +73,17 @@ std::optional<Options> OptionsOfQuery(std::string& error) {
     return Options::Parse(static_cast<int>(argv.size()), argv.data(), error);
 }
 
-// The page cannot run the build's synthesiser, so it makes the sounds into its own files at start.
-void MakeSounds() {
+// The page cannot run the build's synthesiser, so it makes the sounds into its own files, and reads the
+// clips the content holds from them. The first frame does not wait for it: nothing plays a sound before
+// the main scene is built, two seconds into the loading scene.
+void MakeSounds(GameContent& content) {
     std::string error;
     const std::filesystem::path table = std::filesystem::path(OCTO_ASSETS_DIR) / "clips.json";
-    if (!synth::WriteSoundFiles(SoundFilesOf(ReadClipTable(table)),
-                                std::filesystem::path(OCTO_STREAMING_ASSETS_DIR) / "Audios", error)) {
+    const std::filesystem::path audios = std::filesystem::path(OCTO_STREAMING_ASSETS_DIR) / "Audios";
+    if (!synth::WriteSoundFiles(SoundFilesOf(ReadClipTable(table)), audios, error)) {
         throw ContentError(table, "sounds", error);
     }
+    content.clips = LoadClipTable(table, audios);
 }
 
 // Echoes what the bot printed since the last step to the console, as the terminal shows it natively.
@@ -99,8 +102,7 @@ void StepBot(WebGame& game) {
 // A page handed a replay plays that game back from its own seed on a fresh install in memory, leaving
 // the player's stored progress alone, as `--replay` does.
 void Start(WebGame& game, const Options& options, std::optional<Replay> replay) {
-    MakeSounds();
-    game.content = GameContent::Load(OCTO_ASSETS_DIR, OCTO_STREAMING_ASSETS_DIR);
+    game.content = GameContent::LoadAllButSounds(OCTO_ASSETS_DIR);
     game.session = std::make_unique<Session>(
         game.content,
         replay ? ReplayPlayer::FreshStore()
@@ -120,10 +122,17 @@ void Start(WebGame& game, const Options& options, std::optional<Replay> replay) 
         octo_show_problem(error.c_str());
         return;
     }
-    // Making the audio context takes a tenth of a second of a slow phone's start, and the browser keeps
-    // it suspended until the first touch anyway. Until it is made the mixer keeps time without it, and
-    // then starts on it the sounds already playing.
-    game.backend->SetAfterFirstFrame([&world] {
+    // Making the sounds and the audio context takes a good part of a slow phone's start, and the browser
+    // keeps the context suspended until the first touch anyway. Until it is made the mixer keeps time
+    // without it, and then starts on it the sounds already playing.
+    game.backend->SetAfterFirstFrame([&game, &world] {
+        try {
+            MakeSounds(game.content);
+        } catch (const ContentError& broken) {
+            octo_show_problem((std::string("the installation is broken: ") + broken.what()).c_str());
+            return;
+        }
+        PageAudio::CheckSourcesLessOften();
         if (auto output = OpenAlOutput::Open()) {
             world.Service<AudioMixer>().SetOutput(std::move(output));
         }

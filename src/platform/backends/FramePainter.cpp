@@ -59,7 +59,12 @@ void FramePainter::RestoreContext() {
 }
 
 void FramePainter::BakeFont(float pixels) {
-    atlas_.emplace(FontAtlas::Load(fontFile_, pixels));
+    FontAtlas font = FontAtlas::Load(fontFile_, pixels);
+    if (atlas_) {
+        atlas_ = atlas_->WithFont(std::move(font));
+    } else {
+        atlas_.emplace(std::move(font));
+    }
     renderer_.SetAtlas(*atlas_);
 }
 

@@ -151,18 +151,40 @@ constexpr std::array<Inside, TextureAtlas::kMarkCount> kMarks = {InDot,      InR
 
 }  // namespace
 
-TextureAtlas::TextureAtlas(FontAtlas font) : font_(std::move(font)) {
-    width_ = std::max({font_.Width(), kShapeSlots * kShapeStride, 2 * kHandStride});
+TextureAtlas::TextureAtlas(FontAtlas font) : TextureAtlas(std::move(font), nullptr) {}
+
+TextureAtlas TextureAtlas::WithFont(FontAtlas font) const {
+    return TextureAtlas(std::move(font), this);
+}
+
+TextureAtlas::TextureAtlas(FontAtlas font, const TextureAtlas* masksOf) : font_(std::move(font)) {
+    width_ = std::max({font_.Width(), kMasksWidth});
     const int top = font_.Height();
     height_ = top + kShapeStride + kHandStride;
     pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
     const auto fontPixels = font_.Pixels();
     for (int row = 0; row < font_.Height(); ++row) {
-        std::copy_n(fontPixels.begin() + row * font_.Width(), font_.Width(),
-                    pixels_.begin() + static_cast<std::ptrdiff_t>(row) * width_);
+        std::copy_n(fontPixels.begin() + row * font_.Width(), font_.Width(), RowStart(row));
     }
-    PaintShapes(top + kShapeGap);
-    PaintHand(top + kShapeStride + kShapeGap);
+    if (masksOf == nullptr) {
+        PaintShapes(top + kShapeGap);
+        PaintHand(top + kShapeStride + kShapeGap);
+    } else {
+        const int from = masksOf->font_.Height();
+        for (int row = 0; row < kShapeStride + kHandStride; ++row) {
+            std::copy_n(masksOf->RowStart(from + row), kMasksWidth, RowStart(top + row));
+        }
+    }
+    PlaceShapes(top + kShapeGap);
+    PlaceHand(top + kShapeStride + kShapeGap);
+}
+
+std::vector<std::uint8_t>::iterator TextureAtlas::RowStart(int row) {
+    return pixels_.begin() + static_cast<std::ptrdiff_t>(row) * width_;
+}
+
+std::vector<std::uint8_t>::const_iterator TextureAtlas::RowStart(int row) const {
+    return pixels_.begin() + static_cast<std::ptrdiff_t>(row) * width_;
 }
 
 AtlasRegion TextureAtlas::GlyphRegion(const GlyphQuad& glyph) const {
@@ -202,6 +224,12 @@ void TextureAtlas::PaintShapes(int top) {
     paint(1, InDisc);
     paint(2, InStar);
     paint(3, InRoundedSquare);
+    for (int i = 0; i < kMarkCount; ++i) {
+        paint(kFirstMarkSlot + i, kMarks[static_cast<std::size_t>(i)]);
+    }
+}
+
+void TextureAtlas::PlaceShapes(int top) {
     // The solid block's centre texel: bilinear sampling there never reaches an uncovered neighbour.
     const float half = 0.5f;
     const AtlasRegion block = Region(kShapeGap, top, kShapeSize, kShapeSize);
@@ -216,7 +244,6 @@ void TextureAtlas::PaintShapes(int top) {
     roundedSquare_ = Region(3 * kShapeStride + kShapeGap, top, kShapeSize, kShapeSize);
     for (int i = 0; i < kMarkCount; ++i) {
         const int slot = kFirstMarkSlot + i;
-        paint(slot, kMarks[static_cast<std::size_t>(i)]);
         marks_[static_cast<std::size_t>(i)] =
             Region(slot * kShapeStride + kShapeGap, top, kShapeSize, kShapeSize);
     }
@@ -245,6 +272,9 @@ void TextureAtlas::PaintHand(int top) {
                 EdgeCoverage(skin, kTexel);
         }
     }
+}
+
+void TextureAtlas::PlaceHand(int top) {
     handRim_ = Region(kShapeGap, top, kHandSize, kHandSize);
     handSkin_ = Region(kHandStride + kShapeGap, top, kHandSize, kHandSize);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -45,6 +46,9 @@ public:
     static constexpr int kMarkCount = static_cast<int>(SurfaceMark::TwoDots);
 
     explicit TextureAtlas(FontAtlas font);
+    // The same masks with another font: they take a good part of a slow phone's start to paint, and
+    // the font is baked again as the screen's size changes.
+    TextureAtlas WithFont(FontAtlas font) const;
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -73,10 +77,18 @@ private:
     // The solid block, the disc, the star and the rounded square come before the marks.
     static constexpr int kFirstMarkSlot = 4;
     static constexpr int kShapeSlots = kFirstMarkSlot + kMarkCount;
+    // The masks' rows, below the font, are this wide.
+    static constexpr int kMasksWidth = std::max(kShapeSlots * kShapeStride, 2 * kHandStride);
 
+    // Masks copied from another atlas, or painted anew without one.
+    TextureAtlas(FontAtlas font, const TextureAtlas* masksOf);
+    std::vector<std::uint8_t>::iterator RowStart(int row);
+    std::vector<std::uint8_t>::const_iterator RowStart(int row) const;
     AtlasRegion Region(int x, int y, int width, int height) const;
     void PaintShapes(int top);
+    void PlaceShapes(int top);
     void PaintHand(int top);
+    void PlaceHand(int top);
 
     FontAtlas font_;
     int width_ = 0;

@@ -5,10 +5,36 @@
 
 #include "platform/core/Log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace octo {
 
+#ifdef __EMSCRIPTEN__
+namespace {
+
+// clang-format off
+// The callback is a function of the module's table, called with its argument once the page is idle, or
+// after half a second of a page that never is. Safari has no idle callbacks: there, after the task that
+// asks, which is after the frame.
+EM_JS(void, octo_call_when_idle, (void* callback, void* argument), {
+    const call = () => getWasmTableEntry(callback)(argument);
+    if (window.requestIdleCallback) {
+        requestIdleCallback(call, {timeout: 500});
+    } else {
+        setTimeout(call, 0);
+    }
+});
+// clang-format on
+
+}  // namespace
+#endif
+
 StorageWriter::StorageWriter(World& world) : results_(world) {
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+    line_->results = &results_;
+#else
     line_->results = &results_;
     thread_ = std::thread(&StorageWriter::Run, line_);
 #endif
@@ -17,6 +43,7 @@ StorageWriter::StorageWriter(World& world) : results_(world) {
 StorageWriter::~StorageWriter() {
 #ifdef __EMSCRIPTEN__
     Wait();
+    line_->results = nullptr;
 #else
     const bool answered = Wait();
     {
@@ -43,14 +70,48 @@ void StorageWriter::Append(Write write, Done done) {
     Hand({std::nullopt, std::move(write), std::move(done)});
 }
 
+void StorageWriter::Queue(std::deque<Job>& jobs, Job job) {
+    auto same = std::find_if(jobs.begin(), jobs.end(),
+                             [&job](const Job& queued) { return job.name && queued.name == job.name; });
+    if (same != jobs.end()) {
+        *same = std::move(job);
+    } else {
+        jobs.push_back(std::move(job));
+    }
+}
+
 #ifdef __EMSCRIPTEN__
 
 void StorageWriter::Hand(Job job) {
-    std::string problem = job.write();
-    results_.Post([done = std::move(job.done), problem = std::move(problem)] { done(problem); });
+    Queue(line_->jobs, std::move(job));
+    if (!line_->called) {
+        line_->called = true;
+        octo_call_when_idle(reinterpret_cast<void*>(&StorageWriter::WriteWhenIdle),
+                            new std::weak_ptr<Line>(line_));
+    }
+}
+
+void StorageWriter::WriteWhenIdle(void* line) {
+    const std::unique_ptr<std::weak_ptr<Line>> handle(static_cast<std::weak_ptr<Line>*>(line));
+    if (const std::shared_ptr<Line> alive = handle->lock()) {
+        alive->called = false;
+        WriteAll(*alive);
+    }
+}
+
+void StorageWriter::WriteAll(Line& line) {
+    while (!line.jobs.empty()) {
+        Job job = std::move(line.jobs.front());
+        line.jobs.pop_front();
+        std::string problem = job.write();
+        if (line.results != nullptr) {
+            line.results->Post([done = std::move(job.done), problem = std::move(problem)] { done(problem); });
+        }
+    }
 }
 
 bool StorageWriter::Wait(std::chrono::milliseconds /*bound*/) {
+    WriteAll(*line_);
     results_.Drain();
     return true;
 }
@@ -60,13 +121,7 @@ bool StorageWriter::Wait(std::chrono::milliseconds /*bound*/) {
 void StorageWriter::Hand(Job job) {
     {
         const std::lock_guard lock(line_->mutex);
-        auto same = std::find_if(line_->jobs.begin(), line_->jobs.end(),
-                                 [&job](const Job& queued) { return job.name && queued.name == job.name; });
-        if (same != line_->jobs.end()) {
-            *same = std::move(job);
-        } else {
-            line_->jobs.push_back(std::move(job));
-        }
+        Queue(line_->jobs, std::move(job));
     }
     line_->changed.notify_all();
 }

@@ -20,8 +20,9 @@ class World;
 // Puts the game's files on the disk away from the frame: a file's sync can take milliseconds, many
 // more while something else uses the disk, which a frame cannot spare. Natively one thread of its own
 // writes what the frame hands it, in the order handed; in the browser, which gives the page no threads,
-// each write is done at once. What came of a write (empty, or what went wrong) comes back to the frame
-// that follows, so that the code that handed it decides what a failure means.
+// the writes wait, in the same order, for a moment the page has nothing else to do (or for Wait()),
+// so that they are not done on a frame that animates. What came of a write (empty, or what went wrong)
+// comes back to the frame that follows, so that the code that handed it decides what a failure means.
 class StorageWriter : public WorldService {
 public:
     // Does one write on the writer: empty when it worked, else what went wrong, in words for the log.
@@ -57,9 +58,24 @@ private:
     };
 
     void Hand(Job job);
+    // Puts the job last in the line, or in the place of the one it replaces.
+    static void Queue(std::deque<Job>& jobs, Job job);
 
     FrameQueue results_;
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+    // The writes not yet done, shared with the idle callback that will do them, which may come after
+    // the writer is gone.
+    struct Line {
+        std::deque<Job> jobs;
+        FrameQueue* results = nullptr;
+        bool called = false;
+    };
+
+    static void WriteWhenIdle(void* line);
+    static void WriteAll(Line& line);
+
+    std::shared_ptr<Line> line_ = std::make_shared<Line>();
+#else
     // What the thread and the frame share, owned by both: a thread left on a dead disk must not write
     // into a writer that is gone.
     struct Line {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace octo {
@@ -84,6 +85,35 @@ TEST_F(TextureAtlasTest, CreasesInsideTheHandSeparateItsFoldedFingers) {
         creases += rimAround && skinAround && Coverage(atlas_.HandSkin(), across, up) == 0 ? 1 : 0;
     });
     EXPECT_GT(creases, 2 * 10) << "two lines across the folded fingers, each some texels long";
+}
+
+// A font baked again for another screen keeps the masks where a fresh atlas of that font has them, with
+// the same texels, whether the new font is wider than the masks or narrower.
+TEST(TextureAtlasWithFont, IsTheAtlasMadeWithThatFont) {
+    const TextureAtlas small(FontAtlas::Load(OCTO_FONT_FILE, 20));
+    for (const float pixels : {16.0f, 140.0f}) {
+        const TextureAtlas fresh(FontAtlas::Load(OCTO_FONT_FILE, pixels));
+        const TextureAtlas remade = small.WithFont(FontAtlas::Load(OCTO_FONT_FILE, pixels));
+        ASSERT_EQ(remade.Width(), fresh.Width()) << pixels;
+        ASSERT_EQ(remade.Height(), fresh.Height()) << pixels;
+        EXPECT_TRUE(std::ranges::equal(remade.Pixels(), fresh.Pixels())) << pixels;
+        const auto same = [pixels](AtlasRegion a, AtlasRegion b) {
+            EXPECT_EQ(a.u0, b.u0) << pixels;
+            EXPECT_EQ(a.v0, b.v0) << pixels;
+            EXPECT_EQ(a.u1, b.u1) << pixels;
+            EXPECT_EQ(a.v1, b.v1) << pixels;
+        };
+        same(remade.Solid(), fresh.Solid());
+        same(remade.Disc(), fresh.Disc());
+        same(remade.DiscCircle(), fresh.DiscCircle());
+        same(remade.Star(), fresh.Star());
+        same(remade.RoundedSquare(), fresh.RoundedSquare());
+        same(remade.HandRim(), fresh.HandRim());
+        same(remade.HandSkin(), fresh.HandSkin());
+        for (int mark = 1; mark <= TextureAtlas::kMarkCount; ++mark) {
+            same(remade.Mark(static_cast<SurfaceMark>(mark)), fresh.Mark(static_cast<SurfaceMark>(mark)));
+        }
+    }
 }
 
 }  // namespace

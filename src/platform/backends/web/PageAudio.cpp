@@ -22,6 +22,14 @@ EM_JS(void, octo_resume_audio_on_touch, (), {
     }
 });
 
+// The sound output's context checks its playing sources on a timer, 40 times a second, to queue what a
+// streamed source plays next; the game's sources play whole clips, scheduled at once when they start, so
+// the timer only notices a clip has ended, which a tenth of a second later does as well. Read as the
+// context is made.
+EM_JS(void, octo_check_sources_less_often, (), {
+    if (typeof AL !== 'undefined') AL.QUEUE_INTERVAL = 100;
+});
+
 EM_JS(char*, octo_page_audio_state, (), {
     if (typeof AL !== 'undefined') {
         for (const id in AL.contexts) {
@@ -37,6 +45,10 @@ EM_JS(char*, octo_page_audio_state, (), {
 
 void ResumeOnFirstTouch() {
     octo_resume_audio_on_touch();
+}
+
+void CheckSourcesLessOften() {
+    octo_check_sources_less_often();
 }
 
 std::string State() {

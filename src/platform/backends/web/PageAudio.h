@@ -9,6 +9,8 @@ namespace octo {
 namespace PageAudio {
 
 void ResumeOnFirstTouch();
+// Before the sound output is opened: its timer then wakes the page ten times a second instead of forty.
+void CheckSourcesLessOften();
 // "running", "suspended" or "closed" for the sound output's context; "none" without one.
 std::string State();
 

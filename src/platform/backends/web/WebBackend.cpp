@@ -52,13 +52,38 @@ std::optional<Key> GameKey(std::string_view key) {
 EM_JS(void, octo_listen_page_hide, (void* callback, void* self), {
     window.addEventListener('pagehide', () => getWasmTableEntry(callback)(self));
 });
-// The safe area's insets in CSS pixels, left, right, top and bottom, as the page's #safe-area element
-// is padded by them; none on a page without it.
-EM_JS(void, octo_read_safe_insets, (float* out), {
+// Reading the canvas's size and the safe area makes the page lay itself out, a good part of a frame's
+// work: they are read again only after something may have changed them. A resize of the window, a turn of
+// the phone (which may swap the insets and keep the size), the canvas's device pixels or the safe-area
+// element's padded box changing size mark them stale.
+EM_JS(void, octo_watch_page_fit, (), {
+    Module.octoFitStale = true;
+    const stale = () => { Module.octoFitStale = true; };
+    window.addEventListener('resize', stale);
+    if (screen.orientation) screen.orientation.addEventListener('change', stale);
+    const observer = new ResizeObserver(stale);
+    try {
+        observer.observe(Module.canvas, {box: 'device-pixel-content-box'});
+    } catch (e) {
+        observer.observe(Module.canvas);
+    }
+    const probe = document.getElementById('safe-area');
+    if (probe) observer.observe(probe, {box: 'border-box'});
+});
+// When stale: the canvas's CSS width and height, the device's pixel ratio, and the safe area's insets in
+// CSS pixels, left, right, top and bottom, as the page's #safe-area element is padded by them (none on a
+// page without it). False, and nothing written, when nothing has changed since the last read.
+EM_JS(int, octo_read_page_fit, (float* out), {
+    if (!Module.octoFitStale) return 0;
+    Module.octoFitStale = false;
+    const box = Module.canvas.getBoundingClientRect();
     const probe = document.getElementById('safe-area');
     const style = probe ? getComputedStyle(probe) : null;
     const sides = ['paddingLeft', 'paddingRight', 'paddingTop', 'paddingBottom'];
-    sides.forEach((side, i) => { HEAPF32[(out >> 2) + i] = style ? parseFloat(style[side]) || 0 : 0; });
+    const values = [box.width, box.height, window.devicePixelRatio || 1]
+        .concat(sides.map((side) => style ? parseFloat(style[side]) || 0 : 0));
+    values.forEach((value, i) => { HEAPF32[(out >> 2) + i] = value; });
+    return 1;
 });
 EM_JS(int, octo_page_holds_still, (), {
     return Module['holdStill'] ? 1 : 0;
@@ -90,6 +115,7 @@ std::unique_ptr<WebBackend> WebBackend::Open(World& world, std::filesystem::path
 
 WebBackend::WebBackend(World& world, EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context, std::filesystem::path fontFile)
     : world_(&world), context_(context), painter_(world, std::move(fontFile)) {
+    octo_watch_page_fit();
     FitCanvas();
 }
 
@@ -157,22 +183,22 @@ void WebBackend::RunAfterFirstFrame(void* self) {
 }
 
 void WebBackend::FitCanvas() {
-    double cssWidth = 0;
-    double cssHeight = 0;
-    emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
-    const double ratio = emscripten_get_device_pixel_ratio();
-    const Vector2Int pixels{std::max(static_cast<int>(std::lround(cssWidth * ratio)), 1),
-                            std::max(static_cast<int>(std::lround(cssHeight * ratio)), 1)};
+    // CSS width and height, pixel ratio, then the insets.
+    float page[7] = {};
+    if (octo_read_page_fit(page) == 0) {
+        return;
+    }
+    const float ratio = page[2];
+    const Vector2Int pixels{std::max(static_cast<int>(std::lround(page[0] * ratio)), 1),
+                            std::max(static_cast<int>(std::lround(page[1] * ratio)), 1)};
     if (pixels != painter_.Size()) {
         emscripten_set_canvas_element_size(kCanvas, pixels.x, pixels.y);
     }
-    cssSize_ = {static_cast<float>(std::max(cssWidth, 1.0)), static_cast<float>(std::max(cssHeight, 1.0))};
+    cssSize_ = {std::max(page[0], 1.0f), std::max(page[1], 1.0f)};
     pixelsPerCss_ = {static_cast<float>(pixels.x) / cssSize_.x, static_cast<float>(pixels.y) / cssSize_.y};
     // The canvas fills the viewport, so the viewport's insets are the canvas's.
-    float css[4] = {};
-    octo_read_safe_insets(css);
-    painter_.Fit(pixels, {css[0] * pixelsPerCss_.x, css[1] * pixelsPerCss_.x, css[2] * pixelsPerCss_.y,
-                          css[3] * pixelsPerCss_.y});
+    painter_.Fit(pixels, {page[3] * pixelsPerCss_.x, page[4] * pixelsPerCss_.x, page[5] * pixelsPerCss_.y,
+                          page[6] * pixelsPerCss_.y});
 }
 
 Vector2 WebBackend::PixelOf(double canvasX, double canvasY) const {

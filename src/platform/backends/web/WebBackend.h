@@ -62,7 +62,7 @@ private:
 
     void Frame(double nowMs);
     // Sizes the canvas's drawing buffer to its CSS size at the device's pixel ratio, and tells the
-    // world the safe area in the same pixels.
+    // world the safe area in the same pixels, once the page has seen something that may change them.
     void FitCanvas();
     Vector2 PixelOf(double canvasX, double canvasY) const;
     void SetHidden(bool hidden);

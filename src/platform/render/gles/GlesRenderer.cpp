@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -129,6 +130,28 @@ void GlesRenderer::MakeObjects() {
     atlasLocation_ = glGetUniformLocation(program_, "u_atlas");
     glGenBuffers(1, &buffer_);
     glGenTextures(1, &texture_);
+    SetLastingState();
+}
+
+// What stays the same from frame to frame is set once: in the browser every GL call is a call out of
+// the module into the page's WebGL, and a frame made most of them only to set what was set already.
+void GlesRenderer::SetLastingState() {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    constexpr auto kStride = static_cast<GLsizei>(sizeof(DrawVertex));
+    glEnableVertexAttribArray(kPosition);
+    glEnableVertexAttribArray(kUv);
+    glEnableVertexAttribArray(kColor);
+    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, kStride, Offset(offsetof(DrawVertex, x)));
+    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, kStride, Offset(offsetof(DrawVertex, u)));
+    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, kStride, Offset(offsetof(DrawVertex, r)));
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program_);
+    glUniform1i(atlasLocation_, 0);
+    told_ = {};
 }
 
 GlesRenderer::~GlesRenderer() {
@@ -151,50 +174,52 @@ void GlesRenderer::SetAtlas(const TextureAtlas& atlas) {
 }
 
 void GlesRenderer::Draw(const FrameMesh& frame, int widthPixels, int heightPixels) {
-    glViewport(0, 0, widthPixels, heightPixels);
+    if (told_.width != widthPixels || told_.height != heightPixels) {
+        glViewport(0, 0, widthPixels, heightPixels);
+        told_.width = widthPixels;
+        told_.height = heightPixels;
+    }
     const Color background = frame.Background();
-    glClearColor(background.r, background.g, background.b, 1);
+    if (told_.background != background) {
+        glClearColor(background.r, background.g, background.b, 1);
+        told_.background = background;
+    }
     glClear(GL_COLOR_BUFFER_BIT);
-
     const auto vertices = frame.Vertices();
-    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size_bytes()), vertices.data(),
                  GL_STREAM_DRAW);
-    constexpr auto kStride = static_cast<GLsizei>(sizeof(DrawVertex));
-    glEnableVertexAttribArray(kPosition);
-    glEnableVertexAttribArray(kUv);
-    glEnableVertexAttribArray(kColor);
-    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, kStride, Offset(offsetof(DrawVertex, x)));
-    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, kStride, Offset(offsetof(DrawVertex, u)));
-    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, kStride, Offset(offsetof(DrawVertex, r)));
-
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_DEPTH_TEST);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     DrawRuns(frame.Scene(), frame.WorldToClip());
     DrawRuns(frame.Interface(), frame.OverlayToClip());
+#ifndef __EMSCRIPTEN__
     // Presenting an offscreen surface hands nothing to the driver: without this, every frame's vertices
-    // would wait in its queue, unreleased, until something reads the pixels back.
+    // would wait in its queue, unreleased, until something reads the pixels back. The page's frames are
+    // handed over as the browser presents them.
     glFlush();
+#endif
 }
 
 void GlesRenderer::UseProgram(bool blended) {
+    const unsigned wanted = blended ? program_ : solidProgram_;
+    if (told_.program == wanted) {
+        return;
+    }
     if (blended) {
         glEnable(GL_BLEND);
-        glUseProgram(program_);
-        glUniform1i(atlasLocation_, 0);
     } else {
         glDisable(GL_BLEND);
-        glUseProgram(solidProgram_);
     }
+    glUseProgram(wanted);
+    told_.program = wanted;
 }
 
 void GlesRenderer::DrawRuns(std::span<const octo::DrawRun> runs, const ClipMatrix& clip) {
     for (const octo::DrawRun& run : runs) {
         UseProgram(run.blended);
-        glUniformMatrix4fv(run.blended ? clipLocation_ : solidClipLocation_, 1, GL_FALSE, clip.data());
+        std::optional<ClipMatrix>& told = run.blended ? told_.clip : told_.solidClip;
+        if (told != clip) {
+            glUniformMatrix4fv(run.blended ? clipLocation_ : solidClipLocation_, 1, GL_FALSE, clip.data());
+            told = clip;
+        }
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.range.first),
                      static_cast<GLsizei>(run.range.count));
     }
