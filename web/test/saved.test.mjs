@@ -171,4 +171,23 @@ describe('saved progress in the page', () => {
       }
     });
   }
+  // Each turn's save writes a trace line, which costs the console a line a turn: a player's page keeps
+  // to warnings and errors, as the window does, and prints the trace only where the address asks.
+  for (const [query, traced] of [['', false], ['&log=all', true], ['&log=warnings', false]]) {
+    test(`the page ${traced ? 'prints' : 'leaves out'} the game's trace with "${query || 'no log'}"`, { timeout }, async () => {
+      const context = await newPhoneContext(suite.browser);
+      try {
+        await seedStorage(context, { 'octoblock/prefs': savedPrefs() });
+        const { page, faults, log } = await openPage(context);
+        await page.goto(`${suite.served.url}?seed=3&ads=none${query}`);
+        await waitForGame(page);
+        await playSomePiece(page, await Finger.on(page));
+        await settled(page);
+        assert.equal(log.some((line) => line.includes('SaveBoard - ')), traced);
+        assert.deepEqual(faults, []);
+      } finally {
+        await context.close();
+      }
+    });
+  }
 });

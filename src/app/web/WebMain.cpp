@@ -20,6 +20,7 @@
 #include "platform/backends/web/PageAudio.h"
 #include "platform/backends/web/PageText.h"
 #include "platform/core/Content.h"
+#include "platform/core/Log.h"
 #include "platform/system/AddressOpener.h"
 #include "platform/system/LocalClock.h"
 #include "rules/Replay.h"
@@ -48,7 +49,7 @@ EM_JS(void, octo_show_problem, (const char* text), {
 });
 // clang-format on
 
-// The page's address gives the command line's options: ?seed=N&autoplay=1&games=N&ads=MODE.
+// The page's address gives the command line's options: ?seed=N&autoplay=1&games=N&ads=MODE&log=LEVEL.
 std::optional<Options> OptionsOfQuery(std::string& error) {
     std::vector<std::string> arguments{"octoblock"};
     const std::string text = TakePageText(octo_page_query());
@@ -60,7 +61,7 @@ std::optional<Options> OptionsOfQuery(std::string& error) {
         const std::string value = equals == std::string::npos ? "" : pair.substr(equals + 1);
         if (key == "autoplay" && value == "1") {
             arguments.emplace_back("--autoplay");
-        } else if (key == "seed" || key == "games" || key == "ads") {
+        } else if (key == "seed" || key == "games" || key == "ads" || key == "log") {
             arguments.push_back("--" + key);
             arguments.push_back(value);
         }
@@ -164,6 +165,8 @@ int main() {
         std::fprintf(stderr, "octoblock: the page's address: %s; playing with the defaults\n", error.c_str());
         options.emplace();
     }
+    // As in the window: the game's trace costs the console a line a turn, and a player does not read it.
+    octo::Log::PrintFrom(options->printFrom);
     std::optional<octo::Replay> replay;
     if (const std::string text = octo::TakePageText(octo::octo_page_replay()); !text.empty()) {
         replay = octo::Replay::Parse(text, error);
