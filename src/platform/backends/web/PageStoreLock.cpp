@@ -7,7 +7,7 @@ namespace {
 
 // clang-format off
 // Both ways hold the store for as long as the tab lives. Without Web Locks, a tab asks and takes the store
-// when no holder answers within a moment; of two tabs asking at once, the one with the lower number waits
+// when no holder answers within a moment; of two tabs asking at once, the one with the higher number waits
 // for the other. A waiting tab asks again when the holder says it goes, and every second besides, in case
 // the holder went without a word (a crash).
 EM_JS(void, octo_own_store, (const char* lockName, void* callback, void* context), {
