@@ -18,6 +18,7 @@
 #include "platform/core/RegularFile.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/system/AddressOpener.h"
+#include "platform/system/FolderLock.h"
 #include "rules/Replay.h"
 #include "scenes/GameContent.h"
 
@@ -27,6 +28,8 @@ namespace {
 constexpr int kFirstFrames = 300;
 // A display that cannot be opened is not the game's fault, but it cannot go on.
 constexpr int kNoDisplay = 4;
+// Another game has the data folder: a second one would save over its progress.
+constexpr int kFolderInUse = 5;
 
 std::unique_ptr<octo::Session> MakeSession(const octo::Options& options, octo::GameContent& content) {
     auto prefs = std::make_unique<octo::PrefsStore>(
@@ -181,6 +184,20 @@ int main(int argc, char** argv) {
     if (options->replay && !(replay = octo::ReplayPlayer::Read(*options->replay, error))) {
         std::cerr << "octoblock: " << error << '\n';
         return 2;
+    }
+    // Taken before the store reads the folder and held until the process ends.
+    std::optional<octo::FolderLock> folderLock;
+    if (options->dataDirectory) {
+        folderLock.emplace(*options->dataDirectory);
+        if (folderLock->State() == octo::FolderLock::Status::HeldElsewhere) {
+            std::cerr << "octoblock: the game is already open with the data folder "
+                      << options->dataDirectory->string()
+                      << " (close it first, or give another --data-dir)\n";
+            return kFolderInUse;
+        }
+        if (folderLock->State() == octo::FolderLock::Status::Unavailable) {
+            octo::Log::Warning(folderLock->Problem() + "; playing on without keeping other games off it");
+        }
     }
     std::istream* script = !options->script ? nullptr : *options->script == "-" ? &std::cin : &scriptFile;
     try {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/Autoplay.h"
+#include "app/Options.h"
 #include "app/ReplayPlayer.h"
 #include "app/Session.h"
 #include "platform/backends/web/WebBackend.h"
@@ -16,6 +17,8 @@ namespace octo {
 // The game as the page runs it: made once at start and kept for as long as the page is open, since
 // the browser, not main(), runs its frames.
 struct WebGame {
+    // The page's address, kept for a start that waits for another tab to close.
+    Options options;
     GameContent content;
     std::unique_ptr<Session> session;
     std::unique_ptr<WebBackend> backend;

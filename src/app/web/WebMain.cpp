@@ -18,6 +18,7 @@
 #include "platform/backends/web/LocalStoragePrefs.h"
 #include "platform/backends/web/PageAnalyticsLog.h"
 #include "platform/backends/web/PageAudio.h"
+#include "platform/backends/web/PageStoreLock.h"
 #include "platform/backends/web/PageText.h"
 #include "platform/core/Content.h"
 #include "platform/core/Log.h"
@@ -102,7 +103,8 @@ void StepBot(WebGame& game) {
 
 // A page handed a replay plays that game back from its own seed on a fresh install in memory, leaving
 // the player's stored progress alone, as `--replay` does.
-void Start(WebGame& game, const Options& options, std::optional<Replay> replay) {
+void Start(WebGame& game, std::optional<Replay> replay) {
+    const Options& options = game.options;
     game.content = GameContent::LoadAllButSounds(OCTO_ASSETS_DIR);
     game.session = std::make_unique<Session>(
         game.content,
@@ -155,6 +157,22 @@ void Start(WebGame& game, const Options& options, std::optional<Replay> replay) 
     game.backend->Start();
 }
 
+// False, with the problem shown, when the installation is broken.
+bool StartOrSay(WebGame& game, std::optional<Replay> replay) {
+    try {
+        Start(game, std::move(replay));
+    } catch (const ContentError& broken) {
+        octo_show_problem((std::string("the installation is broken: ") + broken.what()).c_str());
+        return false;
+    }
+    return true;
+}
+
+// The game with the player's store, once this tab holds it.
+void StartOwned(void* game) {
+    StartOrSay(*static_cast<WebGame*>(game), std::nullopt);
+}
+
 }  // namespace
 }  // namespace octo
 
@@ -177,11 +195,11 @@ int main() {
     }
     // The page runs the game after main has returned, so the game outlives it.
     auto* game = new octo::WebGame();
-    try {
-        octo::Start(*game, *options, std::move(replay));
-    } catch (const octo::ContentError& broken) {
-        octo::octo_show_problem((std::string("the installation is broken: ") + broken.what()).c_str());
-        return 3;
+    game->options = *options;
+    // A replay plays in memory and leaves the store alone, so it needs no hold on it.
+    if (replay) {
+        return octo::StartOrSay(*game, std::move(replay)) ? 0 : 3;
     }
+    octo::PageStoreLock::WhenOwned(&octo::StartOwned, game);
     return 0;
 }
