@@ -540,6 +540,7 @@ public:
         };
         files.syncFolder = [this](const fs::path& folder) {
             calls.push_back("sync the folder");
+            syncedFolders.push_back(folder);
             real_.syncFolder(folder);
         };
         files.remove = [this](const fs::path& path) {
@@ -554,6 +555,7 @@ public:
 
     std::string failing;
     std::vector<std::string> calls;
+    std::vector<fs::path> syncedFolders;
 
 private:
     // Writes the call down; true when it is the one to fail.
@@ -566,10 +568,11 @@ private:
     std::map<std::FILE*, std::string> names_;
 };
 
-// The calls that put a text on the disk under `target`.
-std::vector<std::string> Replacing(const std::string& target) {
-    return {"remove prefs.json.tmp", "open prefs.json.tmp",  "write prefs.json.tmp",
-            "sync prefs.json.tmp",   "close prefs.json.tmp", "rename prefs.json.tmp " + target,
+// The calls that put a text on the disk under `target`, through a temporary file named after `file`.
+std::vector<std::string> Replacing(const std::string& target, const std::string& file = "prefs.json") {
+    const std::string temp = file + ".tmp";
+    return {"remove " + temp, "open " + temp,  "write " + temp,
+            "sync " + temp,   "close " + temp, "rename " + temp + " " + target,
             "sync the folder"};
 }
 
@@ -591,6 +594,22 @@ TEST_F(PrefsFileTest, EachFileIsSyncedAndClosedBeforeItTakesItsName) {
     EXPECT_EQ(files.calls, expected);
     EXPECT_EQ(ReadBytes(copies[0]), "damaged");
     EXPECT_EQ(PrefsStore::InDirectory(directory_).GetInt("a"), 1);
+}
+
+// A linked file is replaced as prefs.json is, beside it, and its own folder is synced.
+TEST_F(PrefsFileTest, ALinkedFileIsReplacedBesideItAndItsFolderIsSynced) {
+    const fs::path elsewhere = directory_ / "elsewhere";
+    fs::create_directories(elsewhere);
+    WriteBytes(elsewhere / "mine.json", "{}");
+    fs::create_symlink("elsewhere/mine.json", Prefs());
+    RecordedFiles files;
+    PrefsStore store(std::make_unique<FilePrefsStorage>(directory_, files.Operations()));
+    store.SetInt("a", 1);
+    ASSERT_TRUE(store.Save());
+
+    EXPECT_EQ(files.calls, Replacing("mine.json", "mine.json"));
+    EXPECT_EQ(files.syncedFolders, std::vector<fs::path>{fs::canonical(elsewhere)});
+    EXPECT_EQ(FileNames(elsewhere), std::set<std::string>{"mine.json"});
 }
 
 struct FailingCallCase {
