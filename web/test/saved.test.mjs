@@ -134,6 +134,27 @@ describe('saved progress in the page', () => {
       copied: true,
     },
     {
+      what: 'a number no double holds',
+      text: '{"ints":{"hiscore-":500,"1st-":1,"rate-":1e400},"floats":{"save-rate-":-1e400},"strings":{}}',
+      highScore: 500,
+      tutorialStep: null,
+      copied: true,
+    },
+    {
+      what: 'a lone surrogate',
+      text: '{"ints":{"hiscore-":500,"1st-":1},"floats":{},"strings":{"save-board1-":"\\ud800"}}',
+      highScore: 500,
+      tutorialStep: null,
+      copied: true,
+    },
+    {
+      what: 'a key in two groups',
+      text: '{"ints":{"hiscore-":500,"1st-":1},"floats":{},"strings":{"hiscore-":"x"}}',
+      highScore: 500,
+      tutorialStep: null,
+      copied: true,
+    },
+    {
       what: 'a sound store, for comparison',
       text: '{"ints":{"hiscore-":500,"1st-":1},"floats":{},"strings":{}}',
       highScore: 500,

@@ -28,7 +28,18 @@ PrefsReadResult FilePrefsStorage::Read() {
 }
 
 std::string FilePrefsStorage::Write(std::string_view text) {
-    return WriteReplacing(file_, text);
+    const std::filesystem::path target = Destination();
+    return ReplaceFile(files_, std::filesystem::path(target) += ".tmp", target, text);
+}
+
+std::filesystem::path FilePrefsStorage::Destination() const {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(file_, error)) ||
+        !std::filesystem::is_regular_file(std::filesystem::status(file_, error))) {
+        return file_;
+    }
+    std::filesystem::path target = std::filesystem::canonical(file_, error);
+    return error ? file_ : target;
 }
 
 std::string FilePrefsStorage::WriteReplacing(const std::filesystem::path& target, std::string_view text) {

@@ -18,6 +18,8 @@ public:
     PrefsReadResult Read() override;
     // Writes prefs.json.tmp beside the file, flushes it to the disk, then renames it over prefs.json:
     // a rename within one directory is atomic, so a crash leaves the old file or the new one, never a mix.
+    // When prefs.json is a link to a regular file, the link stays and that file is replaced the same way,
+    // by a temporary file beside it named after it.
     std::string Write(std::string_view text) override;
     // Writes the copy as prefs.json.damaged- and the time, the same crash-safe way, beside the older copies.
     std::string KeepAside(std::string_view damaged) override;
@@ -25,6 +27,8 @@ public:
     std::string AsideLocation() const override { return aside_.string(); }
 
 private:
+    // prefs.json, or the regular file it links to, through every link.
+    std::filesystem::path Destination() const;
     std::string WriteReplacing(const std::filesystem::path& target, std::string_view text);
 
     PrefsFileOperations files_;

@@ -14,6 +14,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/prefs/FilePrefsStorage.h"
+#include "platform/prefs/MendedJson.h"
 
 namespace octo {
 namespace {
@@ -103,13 +104,33 @@ void ReadGroup(const json& root, const std::string& name, ReadValue read, Entrie
     }
 }
 
+// Takes out the member the damage is in, and says so in problems.
+void LeaveOut(json& root, const JsonDamage& damage, std::vector<std::string>& problems) {
+    std::string holder;
+    json* object = &root;
+    for (size_t level = 0; level + 1 < damage.path.size(); ++level) {
+        holder += (level > 0 ? ".\"" : "\"") + damage.path[level] + "\"";
+        // Gone when a key given twice above it took it out already.
+        if (object != nullptr) {
+            auto member = object->find(damage.path[level]);
+            object = member != object->end() && member->is_object() ? &*member : nullptr;
+        }
+    }
+    if (object != nullptr) {
+        object->erase(damage.path.back());
+    }
+    problems.push_back((holder.empty() ? "the file" : holder) + " has " + damage.what + " for \"" +
+                       damage.path.back() + "\"; left it out");
+}
+
 // Reads what is sound, entry by entry, and returns what is wrong with the rest: a text that is no JSON
 // object gives nothing. Missing groups are fine (an empty store may be written as {}). Unknown top-level
 // keys are no damage: a file from a newer game that adds a group still gives this one its entries, and
 // keeps the group.
 std::vector<std::string> ParseEntries(std::string_view text, Entries& entries, Groups& otherGroups) {
     try {
-        json root = json::parse(text.begin(), text.end(), nullptr, false);
+        MendedJson mended = MendedJson::Of(text, kMaxDepth);
+        json root = json::parse(mended.text, nullptr, false);
         if (root.is_discarded()) {
             return {"it is not JSON"};
         }
@@ -117,15 +138,20 @@ std::vector<std::string> ParseEntries(std::string_view text, Entries& entries, G
             return {"it is not a JSON object"};
         }
         std::vector<std::string> problems;
+        for (const JsonDamage& damage : mended.damage) {
+            LeaveOut(root, damage, problems);
+        }
         std::set<std::string> twice;
         const ReadValue readers[] = {ReadInt, ReadFloat, ReadString};
         for (size_t group = 0; group < std::size(kGroups); ++group) {
             ReadGroup(root, kGroups[group], readers[group], entries, twice, problems);
         }
-        // A key holds one value, so which of them the game wrote cannot be told: both go.
+        // A key holds one value, and the groups are read in the order of kGroups, so the first group's
+        // value is the one kept: an int before a float before a string. The game keeps its progress (the
+        // best, the counts) in ints, so a stray copy in another group never costs it.
         for (const std::string& key : twice) {
-            entries.erase(key);
-            problems.push_back("\"" + key + "\" is in more than one group; left it out");
+            problems.push_back("\"" + key + "\" is in more than one group; kept the one in \"" +
+                               kGroups[entries.find(key)->second.index()] + "\"");
         }
         for (auto member = root.begin(); member != root.end(); ++member) {
             if (std::find(std::begin(kGroups), std::end(kGroups), member.key()) != std::end(kGroups)) {

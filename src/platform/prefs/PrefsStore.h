@@ -25,9 +25,10 @@ public:
     using Value = std::variant<int, float, std::string>;
     using Entries = std::map<std::string, Value, std::less<>>;
 
-    // Loads at once, entry by entry: a damaged entry is left out with an error line, a text that is no
+    // Loads at once, entry by entry: a damaged entry (a number no double holds, a string that cannot be
+    // read and a key given twice in a group included) is left out with an error line, a text that is no
     // JSON object (or one nested more than 64 levels deep) gives none, and a copy of damaged text is kept
-    // aside by the storage.
+    // aside by the storage. A key in more than one group keeps its int, else its float.
     explicit PrefsStore(std::unique_ptr<PrefsStorage> storage);
     // prefs.json in the data directory.
     static PrefsStore InDirectory(const std::filesystem::path& dataDirectory);

@@ -540,6 +540,7 @@ public:
         };
         files.syncFolder = [this](const fs::path& folder) {
             calls.push_back("sync the folder");
+            syncedFolders.push_back(folder);
             real_.syncFolder(folder);
         };
         files.remove = [this](const fs::path& path) {
@@ -554,6 +555,7 @@ public:
 
     std::string failing;
     std::vector<std::string> calls;
+    std::vector<fs::path> syncedFolders;
 
 private:
     // Writes the call down; true when it is the one to fail.
@@ -566,10 +568,11 @@ private:
     std::map<std::FILE*, std::string> names_;
 };
 
-// The calls that put a text on the disk under `target`.
-std::vector<std::string> Replacing(const std::string& target) {
-    return {"remove prefs.json.tmp", "open prefs.json.tmp",  "write prefs.json.tmp",
-            "sync prefs.json.tmp",   "close prefs.json.tmp", "rename prefs.json.tmp " + target,
+// The calls that put a text on the disk under `target`, through a temporary file named after `file`.
+std::vector<std::string> Replacing(const std::string& target, const std::string& file = "prefs.json") {
+    const std::string temp = file + ".tmp";
+    return {"remove " + temp, "open " + temp,  "write " + temp,
+            "sync " + temp,   "close " + temp, "rename " + temp + " " + target,
             "sync the folder"};
 }
 
@@ -591,6 +594,22 @@ TEST_F(PrefsFileTest, EachFileIsSyncedAndClosedBeforeItTakesItsName) {
     EXPECT_EQ(files.calls, expected);
     EXPECT_EQ(ReadBytes(copies[0]), "damaged");
     EXPECT_EQ(PrefsStore::InDirectory(directory_).GetInt("a"), 1);
+}
+
+// A linked file is replaced as prefs.json is, beside it, and its own folder is synced.
+TEST_F(PrefsFileTest, ALinkedFileIsReplacedBesideItAndItsFolderIsSynced) {
+    const fs::path elsewhere = directory_ / "elsewhere";
+    fs::create_directories(elsewhere);
+    WriteBytes(elsewhere / "mine.json", "{}");
+    fs::create_symlink("elsewhere/mine.json", Prefs());
+    RecordedFiles files;
+    PrefsStore store(std::make_unique<FilePrefsStorage>(directory_, files.Operations()));
+    store.SetInt("a", 1);
+    ASSERT_TRUE(store.Save());
+
+    EXPECT_EQ(files.calls, Replacing("mine.json", "mine.json"));
+    EXPECT_EQ(files.syncedFolders, std::vector<fs::path>{fs::canonical(elsewhere)});
+    EXPECT_EQ(FileNames(elsewhere), std::set<std::string>{"mine.json"});
 }
 
 struct FailingCallCase {
@@ -672,9 +691,8 @@ INSTANTIATE_TEST_SUITE_P(Contents, PrefsDamagedFileTest,
                                          DamagedCase{"TrailingGarbage", R"({"ints":{"a":1}} x)"},
                                          DamagedCase{"ArrayRoot", R"([{"ints":{"a":1}}])"},
                                          DamagedCase{"NumberRoot", "42"}, DamagedCase{"NullRoot", "null"},
-                                         // The parser refuses the whole text for a number no double holds.
-                                         DamagedCase{"FloatOverflowsDouble",
-                                                     R"({"ints":{"hiscore-":500},"floats":{"a":1e400}})"}),
+                                         DamagedCase{"NumberOutOfRangeRoot", "1e400"},
+                                         DamagedCase{"ArrayRootOutOfRange", R"([{"ints":{"a":1e400}}])"}),
                          CaseName<DamagedCase>);
 
 // One bad entry costs that entry only: the high score and the rest stay.
@@ -745,11 +763,108 @@ INSTANTIATE_TEST_SUITE_P(
                          R"("floats" is not an object)"},
         DamagedEntryCase{"GroupIsNumber", R"({"ints":{"hiscore-":500},"floats":3,"strings":{"keep":"kept"}})",
                          R"("floats" is not an object)"},
+        // The parser alone refuses the whole text for each of these.
+        DamagedEntryCase{"IntOverflowsDouble",
+                         R"({"ints":{"hiscore-":500,"lose-count-":3,"bad":1e400},"strings":{"keep":"kept"}})",
+                         R"("ints" has a number out of range for "bad"; left it out)"},
+        DamagedEntryCase{"IntOverflowsDoubleBelow",
+                         R"({"ints":{"bad":-1e400,"hiscore-":500},"strings":{"keep":"kept"}})",
+                         R"("ints" has a number out of range for "bad")"},
+        DamagedEntryCase{"FloatOverflowsDoubleBelow",
+                         R"({"ints":{"hiscore-":500},"floats":{"bad":-1e400},"strings":{"keep":"kept"}})",
+                         R"("floats" has a number out of range for "bad")"},
+        DamagedEntryCase{"StringOverflowsDoubleBelow",
+                         R"({"ints":{"hiscore-":500},"strings":{"keep":"kept","bad":-1e400}})",
+                         R"("strings" has a number out of range for "bad")"},
         DamagedEntryCase{
-            "KeyInTwoGroups",
-            R"({"ints":{"hiscore-":500,"bad":1},"floats":{"bad":2},"strings":{"keep":"kept","bad":"x"}})",
-            R"("bad" is in more than one group)"}),
+            "IntOfMoreDigitsThanADouble",
+            R"({"ints":{"hiscore-":500,"bad":)" + std::string(400, '9') + R"(},"strings":{"keep":"kept"}})",
+            R"("ints" has a number out of range for "bad")"},
+        DamagedEntryCase{"NumberOutOfRangeInAnArray",
+                         R"({"ints":{"hiscore-":500},"strings":{"keep":"kept","bad":[1,-1e400]}})",
+                         R"("strings" has a number out of range for "bad")"},
+        DamagedEntryCase{"GroupOutOfRange",
+                         R"({"ints":{"hiscore-":500},"floats":1e400,"strings":{"keep":"kept"}})",
+                         R"(the file has a number out of range for "floats")"},
+        DamagedEntryCase{
+            "NumberOutOfRangeInANewerGroup",
+            R"({"ints":{"hiscore-":500},"later":{"deeper":{"bad":1e400}},"strings":{"keep":"kept"}})",
+            R"("later"."deeper" has a number out of range for "bad")"},
+        DamagedEntryCase{"LoneHighSurrogate",
+                         R"({"ints":{"hiscore-":500},"strings":{"bad":"a\ud800","keep":"kept"}})",
+                         R"("strings" has a string that cannot be read for "bad"; left it out)"},
+        DamagedEntryCase{"LoneLowSurrogate",
+                         R"({"ints":{"hiscore-":500},"strings":{"keep":"kept","bad":"\udc00"}})",
+                         R"("strings" has a string that cannot be read)"},
+        DamagedEntryCase{"HighSurrogateBeforeAnotherHigh",
+                         R"({"ints":{"hiscore-":500},"strings":{"keep":"kept","bad":"\ud83d\ud83d"}})",
+                         R"("strings" has a string that cannot be read)"},
+        DamagedEntryCase{"LoneSurrogateInAnInt",
+                         R"({"ints":{"hiscore-":500,"bad":"\ud800"},"strings":{"keep":"kept"}})",
+                         R"("ints" has a string that cannot be read for "bad")"},
+        DamagedEntryCase{"LoneSurrogateInAKey",
+                         R"({"ints":{"hiscore-":500,"b\ud800":1},"strings":{"keep":"kept"}})",
+                         R"("ints" has a key that cannot be read for "b\ud800")"},
+        DamagedEntryCase{"ByteThatIsNotUtf8",
+                         "{\"ints\":{\"hiscore-\":500},\"strings\":{\"keep\":\"kept\",\"bad\":\"\xff\"}}",
+                         R"("strings" has a string that cannot be read for "bad")"},
+        DamagedEntryCase{"KeyTwiceInAGroup",
+                         R"({"ints":{"bad":1,"hiscore-":500,"bad":2},"strings":{"keep":"kept"}})",
+                         R"("ints" has a second value for "bad"; left it out)"},
+        DamagedEntryCase{"KeyTwiceInANewerGroup",
+                         R"({"ints":{"hiscore-":500},"later":{"bad":1,"bad":2},"strings":{"keep":"kept"}})",
+                         R"("later" has a second value for "bad")"}),
     CaseName<DamagedEntryCase>);
+
+// A key in more than one group keeps one value: the first of an int, a float and a string, so that the
+// best, an int, survives a copy of it in another group.
+struct TwoGroupsCase {
+    const char* name;
+    std::string content;
+    std::string kept;
+    std::function<void(const PrefsStore&)> check;
+    friend void PrintTo(const TwoGroupsCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class PrefsKeyInTwoGroupsTest : public PrefsFileTest, public testing::WithParamInterface<TwoGroupsCase> {};
+
+TEST_P(PrefsKeyInTwoGroupsTest, KeepsOneValueAndACopyOfTheFile) {
+    const TwoGroupsCase& c = GetParam();
+    WriteBytes(Prefs(), c.content);
+    LogCapture capture;
+    PrefsStore store = PrefsStore::InDirectory(directory_);
+    c.check(store);
+    EXPECT_EQ(store.GetString("keep"), "kept");
+    EXPECT_TRUE(capture.Contains(
+        LogLevel::Error, "\"hiscore-\" is in more than one group; kept the one in \"" + c.kept + "\""));
+    const std::vector<fs::path> copies = CopiesIn(directory_);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(ReadBytes(copies[0]), c.content);
+
+    ASSERT_TRUE(store.Save());
+    capture.Clear();
+    PrefsStore reloaded = PrefsStore::InDirectory(directory_);
+    EXPECT_TRUE(capture.Lines().empty());
+    c.check(reloaded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contents, PrefsKeyInTwoGroupsTest,
+    testing::Values(
+        TwoGroupsCase{"IntAndString",
+                      R"({"ints":{"hiscore-":5000},"strings":{"hiscore-":"x","keep":"kept"}})", "ints",
+                      [](const PrefsStore& s) { EXPECT_EQ(s.GetInt("hiscore-"), 5000); }},
+        TwoGroupsCase{"StringBeforeInt",
+                      R"({"strings":{"keep":"kept","hiscore-":"x"},"ints":{"hiscore-":5000}})", "ints",
+                      [](const PrefsStore& s) { EXPECT_EQ(s.GetInt("hiscore-"), 5000); }},
+        TwoGroupsCase{"FloatAndString",
+                      R"({"floats":{"hiscore-":2.5},"strings":{"hiscore-":"x","keep":"kept"}})", "floats",
+                      [](const PrefsStore& s) { EXPECT_EQ(s.GetFloat("hiscore-"), 2.5f); }},
+        TwoGroupsCase{
+            "AllThree",
+            R"({"ints":{"hiscore-":5000},"floats":{"hiscore-":2.5},"strings":{"hiscore-":"x","keep":"kept"}})",
+            "ints", [](const PrefsStore& s) { EXPECT_EQ(s.GetInt("hiscore-"), 5000); }}),
+    CaseName<TwoGroupsCase>);
 
 TEST_F(PrefsFileTest, EachDamagedFileIsKeptUnderItsOwnNameAndOnlyTheMostRecentStay) {
     WriteBytes(directory_ / "prefs.json.damaged", "a copy from an older game");
@@ -826,6 +941,95 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PrefsSpecialFileTest,
                          testing::ValuesIn(test::SpecialFileCases("is larger than 1 MiB")),
                          CaseName<test::SpecialFileCase>);
 
+// prefs.json as a link the player made, to a file somewhere of theirs: each save writes that file and keeps
+// the link.
+struct LinkCase {
+    const char* name;
+    // Where the file is, under the scratch folder, and what the link says.
+    const char* target;
+    std::function<fs::path(const fs::path& directory, const fs::path& target)> link;
+    friend void PrintTo(const LinkCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class PrefsLinkTest : public PrefsFileTest, public testing::WithParamInterface<LinkCase> {};
+
+TEST_P(PrefsLinkTest, SavesReplaceTheLinkedFileAndKeepTheLink) {
+    const fs::path target = directory_ / GetParam().target;
+    fs::create_directories(target.parent_path());
+    WriteBytes(target, R"({"ints":{"hiscore-":500}})");
+    const fs::path says = GetParam().link(directory_, target);
+    fs::create_symlink(says, Prefs());
+
+    PrefsStore store = PrefsStore::InDirectory(directory_);
+    EXPECT_EQ(store.GetInt("hiscore-"), 500);
+    store.SetInt("hiscore-", 900);
+    ASSERT_TRUE(store.Save());
+    store.SetInt("a", 1);
+    ASSERT_TRUE(store.Save());
+
+    EXPECT_TRUE(fs::is_symlink(Prefs()));
+    EXPECT_EQ(fs::read_symlink(Prefs()), says);
+    PrefsStore linked(std::make_unique<MemoryPrefsStorage>(ReadBytes(target)));
+    EXPECT_EQ(linked.GetInt("hiscore-"), 900);
+    EXPECT_EQ(linked.GetInt("a"), 1);
+    EXPECT_EQ(FileNames(target.parent_path()).count(target.filename().string() + ".tmp"), 0u);
+    EXPECT_EQ(FileNames(directory_).count("prefs.json.tmp"), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, PrefsLinkTest,
+    testing::Values(
+        LinkCase{"Relative", "mine.json",
+                 [](const fs::path&, const fs::path&) { return fs::path("mine.json"); }},
+        LinkCase{"Absolute", "mine.json", [](const fs::path&, const fs::path& target) { return target; }},
+        LinkCase{"IntoAnotherFolder", "elsewhere/kept/prefs.json",
+                 [](const fs::path&, const fs::path&) { return fs::path("elsewhere/kept/prefs.json"); }},
+        LinkCase{"ThroughALinkedFolder", "real/prefs.json",
+                 [](const fs::path& directory, const fs::path&) {
+                     fs::create_directory_symlink("real", directory / "folder");
+                     return fs::path("folder/prefs.json");
+                 }},
+        LinkCase{"ToALink", "mine.json",
+                 [](const fs::path& directory, const fs::path&) {
+                     fs::create_symlink("mine.json", directory / "between");
+                     return fs::path("between");
+                 }}),
+    CaseName<LinkCase>);
+
+// A link that names nothing is replaced by the file at the first save, as any missing file is made.
+TEST_F(PrefsFileTest, DanglingLinkIsReplacedByTheFile) {
+    fs::create_symlink("gone.json", Prefs());
+    PrefsStore store = PrefsStore::InDirectory(directory_);
+    store.SetInt("a", 1);
+    ASSERT_TRUE(store.Save());
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Prefs())));
+    EXPECT_EQ(PrefsStore::InDirectory(directory_).GetInt("a"), 1);
+    EXPECT_EQ(FileNames(directory_), std::set<std::string>{"prefs.json"});
+}
+
+// A link to a folder or a pipe is left alone, as the folder or the pipe itself would be.
+class PrefsLinkToSpecialFileTest : public PrefsFileTest,
+                                   public testing::WithParamInterface<test::SpecialFileCase> {};
+
+TEST_P(PrefsLinkToSpecialFileTest, IsLeftAsItWas) {
+    test::MakeSpecialFile(GetParam().kind, directory_ / "special", kTextFileLimit);
+    fs::create_symlink("special", Prefs());
+    LogCapture capture;
+    PrefsStore store = PrefsStore::InDirectory(directory_);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, Prefs().string() + " " + GetParam().problem));
+    store.SetInt("a", 1);
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(fs::read_symlink(Prefs()), "special");
+    EXPECT_EQ(FileNames(directory_), (std::set<std::string>{"prefs.json", "special"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PrefsLinkToSpecialFileTest,
+                         testing::Values(test::SpecialFileCase{"Pipe", test::SpecialFile::Pipe,
+                                                               "is not a regular file"},
+                                         test::SpecialFileCase{"Directory", test::SpecialFile::Directory,
+                                                               "is not a regular file"}),
+                         CaseName<test::SpecialFileCase>);
+
 struct AcceptedCase {
     const char* name;
     std::string content;
@@ -847,26 +1051,33 @@ TEST_P(PrefsAcceptedFileTest, LoadsWithoutKeepingItAside) {
 
 INSTANTIATE_TEST_SUITE_P(
     Contents, PrefsAcceptedFileTest,
-    testing::Values(AcceptedCase{"EmptyObject", "{}",
-                                 [](const PrefsStore& s) { EXPECT_FALSE(s.HasKey("a")); }},
-                    AcceptedCase{"OnlySomeGroups", R"({"strings":{"a":"x"}})",
-                                 [](const PrefsStore& s) { EXPECT_EQ(s.GetString("a"), "x"); }},
-                    AcceptedCase{"UnknownTopLevelKey", R"({"ints":{"a":1},"bools":{"b":true}})",
-                                 [](const PrefsStore& s) {
-                                     EXPECT_EQ(s.GetInt("a"), 1);
-                                     EXPECT_FALSE(s.HasKey("b"));
-                                 }},
-                    AcceptedCase{"WholeNumberAsFloat", R"({"floats":{"a":2}})",
-                                 [](const PrefsStore& s) { EXPECT_EQ(s.GetFloat("a"), 2.0f); }},
-                    AcceptedCase{"IntLimits", R"({"ints":{"a":-2147483648,"b":2147483647}})",
-                                 [](const PrefsStore& s) {
-                                     EXPECT_EQ(s.GetInt("a"), std::numeric_limits<int>::min());
-                                     EXPECT_EQ(s.GetInt("b"), std::numeric_limits<int>::max());
-                                 }},
-                    AcceptedCase{"SpacesAndNewlines", "\n  { \"ints\" : { \"a\" : 7 } }\n",
-                                 [](const PrefsStore& s) { EXPECT_EQ(s.GetInt("a"), 7); }},
-                    AcceptedCase{"NewerGroupNested64Levels", NestedGroup(64),
-                                 [](const PrefsStore& s) { EXPECT_EQ(s.GetInt("hiscore-"), 500); }}),
+    testing::Values(
+        AcceptedCase{"EmptyObject", "{}", [](const PrefsStore& s) { EXPECT_FALSE(s.HasKey("a")); }},
+        AcceptedCase{"OnlySomeGroups", R"({"strings":{"a":"x"}})",
+                     [](const PrefsStore& s) { EXPECT_EQ(s.GetString("a"), "x"); }},
+        AcceptedCase{"UnknownTopLevelKey", R"({"ints":{"a":1},"bools":{"b":true}})",
+                     [](const PrefsStore& s) {
+                         EXPECT_EQ(s.GetInt("a"), 1);
+                         EXPECT_FALSE(s.HasKey("b"));
+                     }},
+        AcceptedCase{"WholeNumberAsFloat", R"({"floats":{"a":2}})",
+                     [](const PrefsStore& s) { EXPECT_EQ(s.GetFloat("a"), 2.0f); }},
+        AcceptedCase{"IntLimits", R"({"ints":{"a":-2147483648,"b":2147483647}})",
+                     [](const PrefsStore& s) {
+                         EXPECT_EQ(s.GetInt("a"), std::numeric_limits<int>::min());
+                         EXPECT_EQ(s.GetInt("b"), std::numeric_limits<int>::max());
+                     }},
+        AcceptedCase{"SpacesAndNewlines", "\n  { \"ints\" : { \"a\" : 7 } }\n",
+                     [](const PrefsStore& s) { EXPECT_EQ(s.GetInt("a"), 7); }},
+        AcceptedCase{"EscapedSurrogatePair", R"({"strings":{"a":"\ud83d\ude00\u00e9"}})",
+                     [](const PrefsStore& s) { EXPECT_EQ(s.GetString("a"), "\xF0\x9F\x98\x80\xC3\xA9"); }},
+        AcceptedCase{"LargestDouble",
+                     R"({"ints":{"hiscore-":500},"later":{"a":1.7976931348623157e308,"b":-1e-400}})",
+                     [](const PrefsStore& s) { EXPECT_EQ(s.GetInt("hiscore-"), 500); }},
+        AcceptedCase{"SameKeyInTwoObjects", R"({"ints":{"a":1},"later":{"a":{"a":2}}})",
+                     [](const PrefsStore& s) { EXPECT_EQ(s.GetInt("a"), 1); }},
+        AcceptedCase{"NewerGroupNested64Levels", NestedGroup(64),
+                     [](const PrefsStore& s) { EXPECT_EQ(s.GetInt("hiscore-"), 500); }}),
     CaseName<AcceptedCase>);
 
 }  // namespace
