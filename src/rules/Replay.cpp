@@ -7,6 +7,7 @@
 
 #include "platform/core/Content.h"
 #include "platform/core/ReadNumber.h"
+#include "platform/core/Time.h"
 #include "rules/BlockColor.h"
 #include "rules/BoardModel.h"
 #include "rules/Patterns.h"
@@ -52,7 +53,7 @@ private:
     std::string Draw(const std::vector<std::string_view>& words);
     std::string Step(const std::vector<std::string_view>& words);
     std::string Score(const std::vector<std::string_view>& words);
-    // Empty when the step's frame is a number that does not go back.
+    // Empty when the step's frame is a number within a day that does not go back.
     std::string Frame(std::string_view text, std::int64_t& frame) const;
 
     enum class Part { Header, Seed, Rate, Body, Done };
@@ -142,8 +143,9 @@ std::string Reader::Draw(const std::vector<std::string_view>& words) {
 }
 
 std::string Reader::Frame(std::string_view text, std::int64_t& frame) const {
-    if (!Read(text, frame, std::int64_t{0}, INT64_MAX)) {
-        return "the frame must be a whole number";
+    // A game longer than a day is damage: the player would run every frame up to its last step.
+    if (!Read(text, frame, std::int64_t{0}, std::int64_t{kFramesPerDay})) {
+        return "the frame must be a whole number from 0 to a day's (" + std::to_string(kFramesPerDay) + ")";
     }
     if (!replay_->steps.empty() && frame < replay_->steps.back().frame) {
         return "frame " + std::to_string(frame) + " comes before the frame of the line above (" +
