@@ -131,12 +131,14 @@ std::string Reader::Rate(const std::vector<std::string_view>& words) {
 }
 
 std::string Reader::Draw(const std::vector<std::string_view>& words) {
+    // No shape list is longer: a larger index is a damaged file, not a shape.
+    constexpr int kMostPatterns = static_cast<int>(Patterns::MostPatternCount);
     Replay::Draw draw;
-    if (words.size() != 5 || !Read(words[1], draw.pattern, 0, Replay::kMostPatterns - 1) ||
+    if (words.size() != 5 || !Read(words[1], draw.pattern, 0, kMostPatterns - 1) ||
         !Read(words[2], draw.color, static_cast<int>(BlockColor::Red), static_cast<int>(BlockColor::Pink)) ||
         !Read(words[3], draw.flip, 0, 2) || !Read(words[4], draw.rotation, 0, 3)) {
         return "expected \"draw PATTERN COLOUR FLIP ROTATION\": a shape below " +
-               std::to_string(Replay::kMostPatterns) + ", a colour 1 to 7, a flip 0 to 2 and a turn 0 to 3";
+               std::to_string(kMostPatterns) + ", a colour 1 to 7, a flip 0 to 2 and a turn 0 to 3";
     }
     replay_->draws.push_back(draw);
     return {};

@@ -31,8 +31,6 @@ struct Replay {
     static constexpr std::string_view kMagic = "octoblock replay";
     static constexpr int kVersion = 1;
     static constexpr int kSlots = 3;
-    // No shape list is longer: a larger index is a damaged file, not a shape.
-    static constexpr int kMostPatterns = 1000;
 
     struct Draw {
         int pattern = 0;
