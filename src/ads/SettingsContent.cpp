@@ -34,8 +34,20 @@ AdPosition ReadPosition(const ContentNode& node) {
     node.Fail("expected top, bottom, top-left, top-right, bottom-left, bottom-right or center");
 }
 
+// The banner and the interstitial are always requested, and a network answers an empty id with no ad
+// or, as ours does, with any; only the rewarded video can be left out, by an empty id.
+const std::string& ReadRequiredId(const ContentNode& node) {
+    const std::string& id = node.String();
+    if (id.empty()) {
+        node.Fail(
+            "expected an ad unit id, found \"\": only the rewarded id may be empty, which sets up no "
+            "rewarded video");
+    }
+    return id;
+}
+
 AdUnitIds ReadIds(const ContentNode& node) {
-    return {node.Member("banner").String(), node.Member("interstitial").String(),
+    return {ReadRequiredId(node.Member("banner")), ReadRequiredId(node.Member("interstitial")),
             node.Member("rewarded").String()};
 }
 
@@ -93,11 +105,16 @@ std::filesystem::path InstalledPage(const ContentNode& node, const std::filesyst
 }
 
 // The store's web page of the game: the address with the identifier appended, which must be an https:
-// address the opener takes.
+// address the opener takes, whose host ends before the identifier: "https://" alone, or a host without
+// the path or query after it, would make the identifier the host or a part of it.
 std::string ReadStorePage(const ContentNode& node, const std::string& identifier) {
-    const std::string address = node.String() + identifier;
-    if (!node.String().starts_with("https:") || !AddressOpener::IsAllowed(address)) {
-        node.Fail("expected an https: address, found \"" + node.String() + "\"");
+    constexpr std::string_view kScheme = "https://";
+    const std::string& page = node.String();
+    const std::size_t hostEnd = page.starts_with(kScheme) ? page.find_first_of("/?#", kScheme.size()) : 0;
+    const std::string address = page + identifier;
+    if (hostEnd == std::string::npos || hostEnd <= kScheme.size() || !AddressOpener::IsAllowed(address)) {
+        node.Fail("expected an https: address with a host and a path or query for the identifier, found \"" +
+                  page + "\"");
     }
     return address;
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "app/ScriptCommand.h"
 #include "platform/core/ReadNumber.h"
 
 namespace octo {
@@ -65,8 +66,9 @@ bool ReadValue(std::string_view flag, std::string_view text, Options& options, s
         }
     } else if (flag == "--frames") {
         int frames = 0;
-        if (!ReadNumber(text, frames) || frames < 1) {
-            error = "--frames takes a number of frames of at least 1, not " + value;
+        if (!ReadNumber(text, frames) || frames < 1 || frames > ScriptCommand::kMostFrames) {
+            error = "--frames takes a number of frames from 1 to a day's (" +
+                    std::to_string(ScriptCommand::kMostFrames) + "), not " + value;
             return false;
         }
         options.frames = frames;

@@ -64,12 +64,14 @@ std::optional<ScriptCommand> ScriptCommand::Parse(const std::string& line, std::
         parsed.kind = Kind::Wait;
         if (!number(1, parsed.seconds) || !std::isfinite(parsed.seconds) || parsed.seconds < 0 ||
             parsed.seconds > kLongestWaitSeconds) {
-            return Fail(error, "wait takes a number of seconds from 0 to a day (86400)");
+            return Fail(error, "wait takes a number of seconds from 0 to a day (" +
+                                   std::to_string(kSecondsPerDay) + ")");
         }
     } else if (command == "frames" && arguments == 1) {
         parsed.kind = Kind::Frames;
         if (!number(1, parsed.frames) || parsed.frames < 0 || parsed.frames > kMostFrames) {
-            return Fail(error, "frames takes a number of frames from 0 to a day's (5184000)");
+            return Fail(error, "frames takes a number of frames from 0 to a day's (" +
+                                   std::to_string(kMostFrames) + ")");
         }
     } else if ((command == "press" || command == "move") && arguments == 2) {
         parsed.kind = command == "press" ? Kind::Press : Kind::Move;

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/Time.h"
 #include "platform/core/Vector.h"
 #include "platform/input/Input.h"
 
@@ -31,8 +32,8 @@ struct ScriptCommand {
     };
 
     // A day of game time: a wait or a frame count beyond it is a slip of the keyboard, not a plan.
-    static constexpr float kLongestWaitSeconds = 24 * 60 * 60;
-    static constexpr int kMostFrames = static_cast<int>(kLongestWaitSeconds) * 60;
+    static constexpr float kLongestWaitSeconds = kSecondsPerDay;
+    static constexpr int kMostFrames = kFramesPerDay;
     // Said both of a slot that is no number and of one that the game does not have.
     static constexpr std::string_view kPickUsage = "pick takes a tray slot 0 to 2 of a running game";
     static constexpr std::string_view kKeyUsage =

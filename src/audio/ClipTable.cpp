@@ -70,6 +70,9 @@ public:
         out = name == "WAV" ? AudioType::WAV : AudioType::UNKNOWN;
     }
     [[noreturn]] void Fail(std::string_view problem) const { node_.Fail(problem); }
+    [[noreturn]] void Fail(std::string_view key, std::string_view problem) const {
+        node_.Member(key).Fail(problem);
+    }
 
 private:
     // A misspelt member would otherwise be dropped in silence and its default used.
@@ -108,6 +111,13 @@ AuthoredClip ReadEntry(const EntryReader& reader) {
     reader.Bool("BGM", entry.BGM);
     if (entry.isANA && entry.Name.empty()) {
         reader.Fail("is native (isANA) but has no Name: it would never sound");
+    }
+    // The game starts its sounds as one-shots, which play once whatever the flag; only the source's own
+    // play at the scene's start loops, and then until the scene ends, as a tune does.
+    if (entry.Loop && !entry.PlayOnWake) {
+        reader.Fail("Loop",
+                    "is true, but PlayOnWake is not: the game plays this sound only as a one-shot, "
+                    "which never loops");
     }
     return authored;
 }

@@ -28,6 +28,13 @@ BlockPattern ReadPattern(const ContentNode& entry) {
     if (std::optional<std::string> fault = pattern.FindDrawableFault()) {
         entry.Fail(*fault);
     }
+    const Vector2Int size = pattern.Size;
+    if (std::max(size.x, size.y) > Patterns::LongestSide ||
+        std::min(size.x, size.y) > Patterns::BroadestSide) {
+        entry.Fail("size (" + std::to_string(size.x) + ", " + std::to_string(size.y) + ") does not fit " +
+                   std::to_string(Patterns::LongestSide) + " by " + std::to_string(Patterns::BroadestSide) +
+                   " squares turned either way: the board seldom has that much room free at once");
+    }
     return pattern;
 }
 
@@ -35,6 +42,10 @@ std::vector<BlockPattern> ReadPatterns(const ContentNode& list) {
     std::vector<BlockPattern> patterns;
     for (const ContentNode& entry : list.Items()) {
         patterns.push_back(ReadPattern(entry));
+    }
+    if (patterns.size() > Patterns::MostPatternCount) {
+        list.Fail("holds " + std::to_string(patterns.size()) + " shapes; at most " +
+                  std::to_string(Patterns::MostPatternCount) + " are taken");
     }
     if (patterns.size() != Patterns::OpeningPatternCount && patterns.size() < Patterns::WidestPatternCount) {
         const std::string opening = std::to_string(Patterns::OpeningPatternCount);

@@ -19,12 +19,21 @@ struct Patterns {
     // The tray's drawable prefix of the list widens up to this many shapes. A list holds either exactly
     // the opening shapes, and then never widens, or at least this many.
     static constexpr std::size_t WidestPatternCount = 12;
+    // No list is longer: a replay names its shapes by their place in it, and a shape beyond the first
+    // WidestPatternCount only makes the draw widen sooner.
+    static constexpr std::size_t MostPatternCount = 1000;
+    // Every shape fits a box this long and this broad, turned either way, as the largest shipped ones
+    // do (the line of 5, the square of 9). A larger box needs that much of the board free at once, which
+    // whole-line clears seldom leave: a game of such shapes ends after a drop or two.
+    static constexpr int LongestSide = 5;
+    static constexpr int BroadestSide = 3;
     // One display colour per BlockColor from Red to Gray; NONE has none.
     static constexpr std::size_t ColorCount = 8;
     // One mark per BlockColor from Red to Pink; Gray has none.
     static constexpr std::size_t MarkCount = 7;
 
-    // Ordered by when a shape enters play; every entry is drawable (BlockPattern::FindDrawableFault).
+    // Ordered by when a shape enters play; every entry is drawable (BlockPattern::FindDrawableFault) and
+    // fits LongestSide by BroadestSide.
     std::vector<BlockPattern> patterns;
     // Entry v - 1 is the display colour of BlockColor value v.
     std::vector<Color32> colors;

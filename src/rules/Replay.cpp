@@ -7,6 +7,7 @@
 
 #include "platform/core/Content.h"
 #include "platform/core/ReadNumber.h"
+#include "platform/core/Time.h"
 #include "rules/BlockColor.h"
 #include "rules/BoardModel.h"
 #include "rules/Patterns.h"
@@ -52,7 +53,7 @@ private:
     std::string Draw(const std::vector<std::string_view>& words);
     std::string Step(const std::vector<std::string_view>& words);
     std::string Score(const std::vector<std::string_view>& words);
-    // Empty when the step's frame is a number that does not go back.
+    // Empty when the step's frame is a number within a day that does not go back.
     std::string Frame(std::string_view text, std::int64_t& frame) const;
 
     enum class Part { Header, Seed, Rate, Body, Done };
@@ -130,20 +131,23 @@ std::string Reader::Rate(const std::vector<std::string_view>& words) {
 }
 
 std::string Reader::Draw(const std::vector<std::string_view>& words) {
+    // No shape list is longer: a larger index is a damaged file, not a shape.
+    constexpr int kMostPatterns = static_cast<int>(Patterns::MostPatternCount);
     Replay::Draw draw;
-    if (words.size() != 5 || !Read(words[1], draw.pattern, 0, Replay::kMostPatterns - 1) ||
+    if (words.size() != 5 || !Read(words[1], draw.pattern, 0, kMostPatterns - 1) ||
         !Read(words[2], draw.color, static_cast<int>(BlockColor::Red), static_cast<int>(BlockColor::Pink)) ||
         !Read(words[3], draw.flip, 0, 2) || !Read(words[4], draw.rotation, 0, 3)) {
         return "expected \"draw PATTERN COLOUR FLIP ROTATION\": a shape below " +
-               std::to_string(Replay::kMostPatterns) + ", a colour 1 to 7, a flip 0 to 2 and a turn 0 to 3";
+               std::to_string(kMostPatterns) + ", a colour 1 to 7, a flip 0 to 2 and a turn 0 to 3";
     }
     replay_->draws.push_back(draw);
     return {};
 }
 
 std::string Reader::Frame(std::string_view text, std::int64_t& frame) const {
-    if (!Read(text, frame, std::int64_t{0}, INT64_MAX)) {
-        return "the frame must be a whole number";
+    // A game longer than a day is damage: the player would run every frame up to its last step.
+    if (!Read(text, frame, std::int64_t{0}, std::int64_t{kFramesPerDay})) {
+        return "the frame must be a whole number from 0 to a day's (" + std::to_string(kFramesPerDay) + ")";
     }
     if (!replay_->steps.empty() && frame < replay_->steps.back().frame) {
         return "frame " + std::to_string(frame) + " comes before the frame of the line above (" +

@@ -25,13 +25,12 @@ namespace octo {
 //   cancel FRAME                          the piece goes back without a drop (the game lost focus)
 //   score N
 //
-// Frames count the game's own frames from the one that drew its first tray.
+// Frames count the game's own frames from the one that drew its first tray, up to a day's: no step
+// lies further from the one before it than a script may wait, and no game lasts longer.
 struct Replay {
     static constexpr std::string_view kMagic = "octoblock replay";
     static constexpr int kVersion = 1;
     static constexpr int kSlots = 3;
-    // No shape list is longer: a larger index is a damaged file, not a shape.
-    static constexpr int kMostPatterns = 1000;
 
     struct Draw {
         int pattern = 0;

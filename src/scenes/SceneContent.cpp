@@ -5,6 +5,7 @@
 
 #include "platform/core/Content.h"
 #include "platform/render/Camera.h"
+#include "rules/BoardModel.h"
 
 namespace octo {
 namespace {
@@ -44,9 +45,33 @@ UIObject::MotionType ReadMotion(const ContentNode& node) {
     node.Fail("expected ShowOnly, HideOnly or BothShowHide");
 }
 
-ScreenElement ReadScreen(const ContentNode& node) {
-    return {node.Member("name").String(), ReadPlace(node.Member("hidden")), ReadPlace(node.Member("shown")),
-            node.Member("duration").Float(0, kLongestSlide, "seconds"), ReadMotion(node.Member("motion"))};
+// The scene places each element by its place in the list: a name out of its place, unknown or given
+// twice, would leave a tap by that name on another element or on none.
+const std::string& ReadScreenName(const ContentNode& node, std::size_t place) {
+    const std::string& name = node.String();
+    if (place < SceneContent::kScreenCount && name != SceneContent::kScreenNames[place]) {
+        std::string order;
+        for (std::string_view known : SceneContent::kScreenNames) {
+            order += (order.empty() ? "\"" : ", \"") + std::string(known) + "\"";
+        }
+        node.Fail("expected \"" + std::string(SceneContent::kScreenNames[place]) + "\", found \"" + name +
+                  "\": the elements come in this order: " + order);
+    }
+    return name;
+}
+
+ScreenElement ReadScreen(const ContentNode& node, std::size_t place) {
+    return {ReadScreenName(node.Member("name"), place), ReadPlace(node.Member("hidden")),
+            ReadPlace(node.Member("shown")), node.Member("duration").Float(0, kLongestSlide, "seconds"),
+            ReadMotion(node.Member("motion"))};
+}
+
+// The seven gaps between a side's eight squares lie within the board's side: a wider margin leaves the
+// squares no size and spreads them past the board, off the screen.
+Vector2 ReadMargin(const ContentNode& node, Vector2 area) {
+    const Vector2 gaps{static_cast<float>(BoardModel::kSize.x - 1),
+                       static_cast<float>(BoardModel::kSize.y - 1)};
+    return node.Vec2({0, 0}, area / gaps, "a length");
 }
 
 // The camera looks along +z. The board and the tray must stand in front of it, beyond a held piece's
@@ -80,7 +105,7 @@ SceneContent Read(const std::filesystem::path& file, const nlohmann::json& docum
     const ContentNode board = root.Member("board");
     content.boardPosition = ReadPlace(board.Member("position"));
     content.boardArea = board.Member("area").Vec2(kShortest, kReach, "a length");
-    content.boardMargin = board.Member("margin").Vec2(0, kReach, "a length");
+    content.boardMargin = ReadMargin(board.Member("margin"), content.boardArea);
     content.destroyDelay = board.Member("destroyDelay").Float(0, kLongestRippleStep, "seconds");
     const ContentNode tray = root.Member("tray");
     content.trayPosition = ReadPlace(tray.Member("position"));
@@ -92,7 +117,7 @@ SceneContent Read(const std::filesystem::path& file, const nlohmann::json& docum
     CheckInSight(eye, content, content.trayPosition, "tray");
     const ContentNode screens = root.Member("screens");
     for (const ContentNode& screen : screens.Items()) {
-        content.screens.push_back(ReadScreen(screen));
+        content.screens.push_back(ReadScreen(screen, content.screens.size()));
     }
     if (content.screens.size() != SceneContent::kScreenCount) {
         screens.Fail("holds " + std::to_string(content.screens.size()) +

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -22,7 +23,12 @@ struct ScreenElement {
 
 // The layout of the board scene (assets/scene.json): camera, board, tray, screen elements, colours.
 struct SceneContent {
-    static constexpr std::size_t kScreenCount = 9;
+    // The screen elements in the order the scene places them (UIController::Place), each by the name
+    // its object takes, by which a script or the bot taps it.
+    static constexpr std::array<std::string_view, 9> kScreenNames = {
+        "top bar",         "top texts", "gameplay panel", "top element 3", "top element 4",
+        "game over panel", "root deco", "play button",    "rate popup"};
+    static constexpr std::size_t kScreenCount = kScreenNames.size();
 
     Vector3 cameraPosition{};
     float fieldOfView = 60;

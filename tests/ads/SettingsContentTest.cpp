@@ -98,6 +98,18 @@ TEST_P(SettingsContentBroken, StopsWithAMessageNamingTheEntry) {
     }
 }
 
+// The rewarded video alone may be left out, by an empty id, on either platform.
+TEST(SettingsContent, AnEmptyRewardedIdIsTaken) {
+    test::TempFolder folder;
+    const SettingsContent settings =
+        SettingsContent::Load(WriteSettings(folder.Path(), [](nlohmann::json& d) {
+            d["ads"]["android"]["rewarded"] = "";
+            d["ads"]["ios"]["rewarded"] = "";
+        }));
+    EXPECT_EQ(settings.android.rewarded, "");
+    EXPECT_EQ(settings.ios.rewarded, "");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, SettingsContentBroken,
     ::testing::Values(
@@ -133,7 +145,32 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"EmptyPolicy", [](nlohmann::json& d) { d["privacyPolicy"] = ""; }, kNotAPage},
         BrokenCase{"PolicyNotShipped", [](nlohmann::json& d) { d["privacyPolicy"] = "terms.html"; },
                    "privacyPolicy: the page \"terms.html\" is not in "},
+        BrokenCase{"PolicyOfTheSchemeAlone", [](nlohmann::json& d) { d["privacyPolicy"] = "https://"; },
+                   kNotAPage},
         BrokenCase{"NoStorePage", [](nlohmann::json& d) { d.erase("storePage"); }, "storePage: is missing"},
+        // The identifier is appended after the host, never made the host or a part of it.
+        BrokenCase{"StorePageOfTheSchemeAlone", [](nlohmann::json& d) { d["storePage"] = "https://"; },
+                   "storePage: expected an https: address with a host"},
+        BrokenCase{"StorePageWithoutAHost", [](nlohmann::json& d) { d["storePage"] = "https:///details?id="; },
+                   "storePage: expected an https: address with a host"},
+        BrokenCase{"StorePageOfAHostAlone", [](nlohmann::json& d) { d["storePage"] = "https://store.example"; },
+                   "storePage: expected an https: address with a host"},
+        // The banner and the interstitial are always requested.
+        BrokenCase{"EmptyBannerId", [](nlohmann::json& d) { d["ads"]["android"]["banner"] = ""; },
+                   "ads.android.banner: expected an ad unit id, found \"\""},
+        BrokenCase{"EmptyInterstitialId", [](nlohmann::json& d) { d["ads"]["android"]["interstitial"] = ""; },
+                   "ads.android.interstitial: expected an ad unit id, found \"\""},
+        BrokenCase{"EveryIdEmpty",
+                   [](nlohmann::json& d) {
+                       for (const char* platform : {"android", "ios"}) {
+                           for (const char* kind : {"banner", "interstitial", "rewarded"}) {
+                               d["ads"][platform][kind] = "";
+                           }
+                       }
+                   },
+                   "ads.android.banner: expected an ad unit id"},
+        BrokenCase{"EmptyIosBannerId", [](nlohmann::json& d) { d["ads"]["ios"]["banner"] = ""; },
+                   "ads.ios.banner: expected an ad unit id"},
         BrokenCase{
             "PlainHttpStorePage",
             [](nlohmann::json& d) { d["storePage"] = "http://play.google.com/store/apps/details?id="; },

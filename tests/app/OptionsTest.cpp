@@ -89,6 +89,19 @@ TEST(Options, TheUsageListsEveryOption) {
     }
 }
 
+// As many frames as a script's "frames" takes, and not one more.
+TEST(Options, FramesRunUpToADay) {
+    std::string error;
+    const auto day = Parse({"--headless", "--frames", "5184000"}, error);
+    ASSERT_TRUE(day) << error;
+    EXPECT_EQ(day->frames, 5'184'000);
+    for (const char* more : {"5184001", "1000000000"}) {
+        SCOPED_TRACE(more);
+        EXPECT_FALSE(Parse({"--headless", "--frames", more}, error));
+        EXPECT_NE(error.find("from 1 to a day's (5184000)"), std::string::npos) << error;
+    }
+}
+
 class OptionsRefused : public ::testing::TestWithParam<std::vector<std::string>> {};
 
 TEST_P(OptionsRefused, WithAMessageNamingTheProblem) {

@@ -44,8 +44,14 @@ done
 # A damaged, foreign or unreadable file is refused by name with 2, before the game starts.
 printf 'octoblock replay 1\nseed 4\npick 5 10\n' > "$data/slot.replay"
 printf '{"ints":{}}\n' > "$data/foreign.replay"
+# A last step far past a day, which the player would otherwise step towards frame by frame.
+for frame in 100000000 9223372036854775807; do
+    printf 'octoblock replay 1\nseed 4\nrate 6\ndraw 1 2 0 3\npick 0 4\nrelease %s\nscore 0\n' "$frame" \
+        > "$data/far-$frame.replay"
+done
 for bad in "$data/slot.replay:line 3" "$data/foreign.replay:line 1" "$data:not a regular file" \
-    "$data/none.replay:cannot be opened"; do
+    "$data/none.replay:cannot be opened" "$data/far-100000000.replay:line 6: the frame must be" \
+    "$data/far-9223372036854775807.replay:line 6: the frame must be"; do
     file="${bad%%:*}"
     says="${bad#*:}"
     err=$(timeout 60 "$game" --headless --replay "$file" 2>&1 >/dev/null)

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/audio/AudioTestKit.h"
 #include "platform/core/Content.h"
@@ -108,8 +111,26 @@ INSTANTIATE_TEST_SUITE_P(
                  "clips[0]: is native (isANA) but has no Name"},
         BadTable{"PriorityOutOfRange", R"({"Priority": 300})", 10, "clips[0].Priority: expected a priority"},
         BadTable{"UnknownType", R"({"audioType": "MPEG"})", 10, "clips[0].audioType: expected \"WAV\""},
-        BadTable{"EntryNotAnObject", R"(5)", 10, "clips[0]: expected an object"}),
+        BadTable{"EntryNotAnObject", R"(5)", 10, "clips[0]: expected an object"},
+        // The game plays its numbered sounds as one-shots: only a sound played on wake can loop.
+        BadTable{"LoopOnAOneShot", R"({"Clip": "a.wav", "Loop": true})", 10,
+                 "clips[0].Loop: is true, but PlayOnWake is not"},
+        BadTable{"LoopOnANativeSound", R"({"note": "x"}, {"Name": "b.wav", "isANA": true, "Loop": true})", 9,
+                 "clips[1].Loop: is true, but PlayOnWake is not"}),
     test::CaseName());
+
+// Loop set on every entry of the shipped table is refused at the first that never plays on wake.
+TEST_F(ClipTableFile, LoopOnEveryShippedClipIsRefused) {
+    std::ifstream in(kShippedTable);
+    nlohmann::json document = nlohmann::json::parse(in);
+    for (nlohmann::json& entry : document["clips"]) {
+        entry["Loop"] = true;
+    }
+    const std::string text = document.dump();
+    const auto file = folder.Write("clips.json", std::vector<std::uint8_t>(text.begin(), text.end()));
+    EXPECT_THAT([&] { ReadClipTable(file); }, testing::ThrowsMessage<ContentError>(
+                                                  testing::HasSubstr(file.string() + ": clips[0].Loop: ")));
+}
 
 TEST_F(ClipTableFile, ANonArrayListIsRefused) {
     const std::string text = R"({"clips": {"Clip": "a.wav"}})";

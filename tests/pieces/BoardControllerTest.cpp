@@ -179,6 +179,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, BoardRipple,
                                            RippleCase{Result::Column, 0, {1, 2, 4, 6, 8, 10, 11, 13}},
                                            RippleCase{Result::Column, 5, {10, 8, 6, 4, 2, 1, 2, 4}}));
 
+// Without a step between neighbours the ripple is flat: after a drop's lead the whole line swells on
+// one frame and every cube still bursts.
+TEST(Board, WithNoRippleStepTheWholeLineBurstsAtOnce) {
+    BoardWorld w;
+    w.board->destroyduraion = 0;
+    std::vector<Cell*> cells;
+    for (int x = 0; x < 8; ++x) {
+        w.board->CreateCellAndShow(x, 2, BlockColor::Yellow);
+        cells.push_back(w.At(x, 2));
+    }
+    w.Seconds(0.3f);
+    w.board->ProcessResult({MatchResult(Result::Row, {3, 2})}, 1, BlockColor::NONE, 0.2f);
+    const std::map<int, std::int64_t> frames = SwellFrames(w, cells);
+    ASSERT_EQ(frames.size(), cells.size());
+    for (const auto& [square, frame] : frames) {
+        EXPECT_EQ(frame, frames.at(0)) << "square " << square;
+    }
+}
+
 TEST(Board, ACrossingSquareIsClearedByTheFirstLineAndBurstsInThePieceColour) {
     BoardWorld w;
     w.Paint({"........",  //

@@ -189,22 +189,29 @@ json Line(int length, bool lying) {
     return {{"size", lying ? json::array({length, 1}) : json::array({1, length})}, {"cells", cells}};
 }
 
-// The largest shapes a board can take are kept: a line across it and the whole board.
-TEST_F(PatternsFileTest, KeepsShapesAsLargeAsTheBoard) {
-    json document = ValidDocument();
-    document["patterns"][1] = Line(8, false);
-    json whole = json::array();
-    for (int y = 0; y < 8; ++y) {
-        for (int x = 0; x < 8; ++x) {
-            whole.push_back(json::array({x, y}));
+// A block of cubes filling its whole size.
+json Block(int width, int height) {
+    json cells = json::array();
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            cells.push_back(json::array({x, y}));
         }
     }
-    document["patterns"][2] = json{{"size", json::array({8, 8})}, {"cells", whole}};
+    return {{"size", json::array({width, height})}, {"cells", cells}};
+}
+
+// The largest shapes the list takes are kept, lying or standing: a line of 5 and a block of 5 by 3.
+TEST_F(PatternsFileTest, KeepsShapesAsLargeAsFiveByThree) {
+    json document = ValidDocument();
+    document["patterns"][1] = Line(5, false);
+    document["patterns"][2] = Block(5, 3);
+    document["patterns"][3] = Block(3, 5);
 
     const Patterns loaded = Patterns::Load(Write(document.dump()));
 
-    EXPECT_EQ(loaded.patterns[1].Size, (Vector2Int{1, 8}));
-    EXPECT_EQ(loaded.patterns[2].coordinates.size(), 64u);
+    EXPECT_EQ(loaded.patterns[1].Size, (Vector2Int{1, 5}));
+    EXPECT_EQ(loaded.patterns[2].coordinates.size(), 15u);
+    EXPECT_EQ(loaded.patterns[3].Size, (Vector2Int{3, 5}));
 }
 
 struct BrokenFileCase {
@@ -302,6 +309,23 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFileCase{"ShapeTallerThanTheBoard",
                        Changed([](json& d) { d["patterns"][3] = Line(9, false); }),
                        {"patterns[3]: size (1, 9) is larger than the board (8, 8)"}},
+        // A shape the board seldom has room for: the game ends after a drop or two.
+        BrokenFileCase{"ShapeOfTheWholeBoard",
+                       Changed([](json& d) { d["patterns"][3] = Block(8, 8); }),
+                       {"patterns[3]: size (8, 8) does not fit 5 by 3 squares turned either way"}},
+        BrokenFileCase{"EveryShapeTheWholeBoard",
+                       Changed([](json& d) {
+                           for (json& shape : d["patterns"]) {
+                               shape = Block(8, 8);
+                           }
+                       }),
+                       {"patterns[0]: size (8, 8) does not fit 5 by 3"}},
+        BrokenFileCase{"LineOfSix",
+                       Changed([](json& d) { d["patterns"][3] = Line(6, false); }),
+                       {"patterns[3]: size (1, 6) does not fit 5 by 3"}},
+        BrokenFileCase{"SquareOfSixteen",
+                       Changed([](json& d) { d["patterns"][3] = Block(4, 4); }),
+                       {"patterns[3]: size (4, 4) does not fit 5 by 3"}},
         BrokenFileCase{
             "TooFewShapes", Changed([](json& d) { d["patterns"].erase(0); }), {"patterns: holds 11 shapes"}},
         BrokenFileCase{"NoColors", Changed([](json& d) { d.erase("colors"); }), {"colors: is missing"}},
@@ -349,14 +373,17 @@ struct ListLengthCase {
     const char* name;
     std::size_t shapes;
     bool accepted;
+    // What the message says of a list refused.
+    const char* says = "exactly 6 or at least 12";
 
     friend void PrintTo(const ListLengthCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class PatternsListLengthTest : public PatternsFileTest, public testing::WithParamInterface<ListLengthCase> {};
 
-// The draw widens from the first 6 shapes to the first 12, so a list of 7 to 11 would run out under it.
-TEST_P(PatternsListLengthTest, AcceptsExactlySixShapesOrAtLeastTwelve) {
+// The draw widens from the first 6 shapes to the first 12, so a list of 7 to 11 would run out under it;
+// a replay names a shape by its place in a list of at most 1000.
+TEST_P(PatternsListLengthTest, AcceptsExactlySixShapesOrTwelveToAThousand) {
     json document = ValidDocument();
     document["patterns"] = json::array();
     for (std::size_t i = 0; i < GetParam().shapes; ++i) {
@@ -375,7 +402,7 @@ TEST_P(PatternsListLengthTest, AcceptsExactlySixShapesOrAtLeastTwelve) {
         EXPECT_NE(message.find("patterns: holds " + std::to_string(GetParam().shapes) + " shapes"),
                   std::string::npos)
             << message;
-        EXPECT_NE(message.find("exactly 6 or at least 12"), std::string::npos) << message;
+        EXPECT_NE(message.find(GetParam().says), std::string::npos) << message;
     }
 }
 
@@ -383,7 +410,9 @@ INSTANTIATE_TEST_SUITE_P(Lengths, PatternsListLengthTest,
                          testing::Values(ListLengthCase{"Five", 5, false}, ListLengthCase{"Six", 6, true},
                                          ListLengthCase{"Seven", 7, false},
                                          ListLengthCase{"Eleven", 11, false},
-                                         ListLengthCase{"Twelve", 12, true}),
+                                         ListLengthCase{"Twelve", 12, true},
+                                         ListLengthCase{"AThousand", 1000, true},
+                                         ListLengthCase{"AThousandAndOne", 1001, false, "at most 1000"}),
                          CaseName());
 
 }  // namespace

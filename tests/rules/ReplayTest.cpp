@@ -1,5 +1,7 @@
 #include "rules/Replay.h"
 
+#include "platform/core/Time.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,8 +11,8 @@ namespace {
 
 using Kind = Replay::Step::Kind;
 
-// Every kind of line, a seed beyond 32 bits, a frame beyond them too and a range of shapes that is no
-// short decimal.
+// Every kind of line, a seed beyond 32 bits, the last frame a game may reach and a range of shapes that
+// is no short decimal.
 Replay EveryLine() {
     Replay replay;
     replay.seed = 18'446'744'073'709'551'615ULL;
@@ -23,7 +25,7 @@ Replay EveryLine() {
                     {Kind::Square, 21, 0, {0, 7}},
                     {Kind::Release, 22, 0, {}},
                     {Kind::Pick, 40, 0, {}},
-                    {Kind::Cancel, 5'000'000'000, 0, {}}};
+                    {Kind::Cancel, kFramesPerDay, 0, {}}};
     replay.score = 999'999'999;
     return replay;
 }
@@ -111,9 +113,47 @@ INSTANTIATE_TEST_SUITE_P(
         Damaged{"ScoreWhileHeld", kHead + "pick 0 4\nscore 0\n", "line 6", "still held"},
         Damaged{"ScoreBeyondTheHighest", kHead + "score 1000000000\n", "line 5", "score N"},
         Damaged{"MoreAfterTheScore", kHead + "score 4\npick 0 5\n", "line 6", "more after the score"},
+        // A step a day and a frame after the one before it, and a game of short steps that ends past a
+        // day; then the frames that once kept the player stepping for minutes, or for ever.
+        Damaged{"StepJustOverAWaitApart", kHead + "pick 0 0\nrelease 5184001\nscore 0\n", "line 6",
+                "from 0 to a day's (5184000)"},
+        Damaged{"GameJustOverADay",
+                kHead + "pick 0 10\nsquare 1 1 2592000\nsquare 2 1 5184000\nrelease 5184001\nscore 0\n",
+                "line 8", "a day's"},
+        Damaged{"AHundredMillionFrames", kHead + "pick 0 4\nrelease 100000000\nscore 0\n", "line 6",
+                "a day's"},
+        Damaged{"TheLastFrameOf64Bits", kHead + "pick 0 4\nrelease 9223372036854775807\nscore 0\n", "line 6",
+                "a day's"},
+        Damaged{"FrameBeyond64Bits", kHead + "pick 0 4\nrelease 9223372036854775808\nscore 0\n", "line 6",
+                "whole number"},
         Damaged{"NulInALine", kHead + std::string("pick 0 4\0", 9) + "\nrelease 5\nscore 0\n", "line 5",
                 "whole number"}),
     [](const testing::TestParamInfo<Damaged>& param) { return param.param.name; });
+
+struct WithinADay {
+    const char* name;
+    std::string text;
+    std::int64_t lastFrame;
+
+    friend void PrintTo(const WithinADay& c, std::ostream* out) { *out << c.name; }
+};
+
+class AReplayWithinADay : public testing::TestWithParam<WithinADay> {};
+
+TEST_P(AReplayWithinADay, IsRead) {
+    std::string error;
+    const std::optional<Replay> read = Replay::Parse(GetParam().text, error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ(read->steps.back().frame, GetParam().lastFrame);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AReplayWithinADay,
+    testing::Values(
+        WithinADay{"StepJustAWaitApart", kHead + "pick 0 0\nrelease 5184000\nscore 0\n", 5'184'000},
+        WithinADay{"GameJustADayLong", kHead + "pick 0 10\nsquare 1 1 2592000\nrelease 5184000\nscore 0\n",
+                   5'184'000}),
+    [](const testing::TestParamInfo<WithinADay>& param) { return param.param.name; });
 
 }  // namespace
 }  // namespace octo

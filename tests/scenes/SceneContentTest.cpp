@@ -8,6 +8,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -109,9 +110,30 @@ INSTANTIATE_TEST_SUITE_P(
                   [](json& d) {
                       d["board"]["margin"] = json::array({1e30, 1e30});
                   },
-                  "board.margin[0]: expected a length from 0 to 1000, found 1e+30"},
+                  "board.margin[0]: expected a length from 0 to 1.1428572, found 1e+30"},
         SceneCase{"NegativeMargin", [](json& d) { d["board"]["margin"][1] = -8; },
-                  "board.margin[1]: expected a length from 0 to 1000, found -8"},
+                  "board.margin[1]: expected a length from 0 to 1.1428572, found -8"},
+        // Gaps wider than the board's side leave its squares no size and spread them off the screen.
+        SceneCase{"MarginOfAHundred",
+                  [](json& d) {
+                      d["board"]["margin"] = json::array({100, 100});
+                  },
+                  "board.margin[0]: expected a length from 0 to 1.1428572, found 100"},
+        SceneCase{"MarginJustPastTheBoard", [](json& d) { d["board"]["margin"][1] = 1.15; },
+                  "board.margin[1]: expected a length from 0 to 1.1428572, found 1.15"},
+        SceneCase{"MarginOfANarrowBoard",
+                  [](json& d) {
+                      d["board"]["area"][0] = 0.7;
+                      d["board"]["margin"][0] = 0.2;
+                  },
+                  "board.margin[0]: expected a length from 0 to 0.1, found 0.2"},
+        // The scene places the elements by their order, and a tap finds one by its name.
+        SceneCase{"UnknownScreenName", [](json& d) { d["screens"][4]["name"] = "top element four"; },
+                  "screens[4].name: expected \"top element 4\", found \"top element four\""},
+        SceneCase{"ScreenNameTwice", [](json& d) { d["screens"][1]["name"] = "top bar"; },
+                  "screens[1].name: expected \"top texts\", found \"top bar\""},
+        SceneCase{"ScreensSwapped", [](json& d) { std::swap(d["screens"][7], d["screens"][8]); },
+                  "screens[7].name: expected \"play button\", found \"rate popup\""},
         SceneCase{"EndlessRipple", [](json& d) { d["board"]["destroyDelay"] = 1e30; },
                   "board.destroyDelay: expected seconds from 0 to 1, found 1e+30"},
         SceneCase{"RippleBeforeTheClear", [](json& d) { d["board"]["destroyDelay"] = -0.03; },
@@ -158,6 +180,13 @@ INSTANTIATE_TEST_SUITE_P(
                                 },
                                 ""},
                       SceneCase{"WidestSpaces", [](json& d) { d["tray"]["blockSpace"] = 2.25; }, ""},
+                      SceneCase{"WidestMargins",
+                                [](json& d) {
+                                    d["board"]["margin"] = json::array({8.0 / 7, 8.0 / 7});
+                                },
+                                ""},
+                      // The whole line bursts at once, after the drop's own lead.
+                      SceneCase{"RippleAllAtOnce", [](json& d) { d["board"]["destroyDelay"] = 0; }, ""},
                       SceneCase{"SlowestRippleAndSlides",
                                 [](json& d) {
                                     d["board"]["destroyDelay"] = 1;

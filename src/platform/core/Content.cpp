@@ -157,11 +157,15 @@ float ContentNode::Float(float min, float max, std::string_view what) const {
 }
 
 Vector2 ContentNode::Vec2(float min, float max, std::string_view what) const {
+    return Vec2(Vector2{min, min}, Vector2{max, max}, what);
+}
+
+Vector2 ContentNode::Vec2(Vector2 min, Vector2 max, std::string_view what) const {
     const std::vector<ContentNode> items = Items();
     if (items.size() != 2) {
         Fail("expected [x, y]");
     }
-    return {items[0].Float(min, max, what), items[1].Float(min, max, what)};
+    return {items[0].Float(min.x, max.x, what), items[1].Float(min.y, max.y, what)};
 }
 
 Vector3 ContentNode::Vec3(float min, float max, std::string_view what) const {

@@ -49,8 +49,9 @@ public:
     // is read with its range, so that none reaches the game as an infinity, a division by zero, or a
     // float too large for the integer it becomes (ticks, squares, pixels).
     float Float(float min, float max, std::string_view what) const;
-    // [x, y] and [x, y, z], each from min to max.
+    // [x, y] and [x, y, z], each from min to max, or each from its own min to its own max.
     Vector2 Vec2(float min, float max, std::string_view what) const;
+    Vector2 Vec2(Vector2 min, Vector2 max, std::string_view what) const;
     Vector3 Vec3(float min, float max, std::string_view what) const;
     // Whether an object has the member: for optional settings.
     bool Has(std::string_view key) const;

@@ -10,8 +10,13 @@ namespace octo {
 // real clock of a window converts its frame time at that resolution.
 using Ticks = std::int64_t;
 
+constexpr int kFramesPerSecond = 60;
 constexpr Ticks kTicksPerFrame = 1000;
-constexpr Ticks kTicksPerSecond = 60 * kTicksPerFrame;
+constexpr Ticks kTicksPerSecond = kFramesPerSecond * kTicksPerFrame;
+// A day of game time: no wait, run of frames or recorded game is longer. Beyond it a number is a slip
+// of the keyboard or damage, and a player stepping through it frame by frame would never end.
+constexpr int kSecondsPerDay = 24 * 60 * 60;
+constexpr int kFramesPerDay = kSecondsPerDay * kFramesPerSecond;
 
 inline Ticks SecondsToTicks(float seconds) {
     return static_cast<Ticks>(std::llround(static_cast<double>(seconds) * kTicksPerSecond));
