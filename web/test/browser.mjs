@@ -454,6 +454,10 @@ export function savedPrefs({ ints = {}, floats = {}, strings = {} } = {}) {
 // page load of the context gets it, so that a reload sees what the game saved itself.
 export async function seedStorage(context, entries) {
   await context.addInitScript((pairs) => {
+    // A tab opened without an opener starts blank, on an opaque origin whose storage throws when touched.
+    if (!/^https?:$/.test(location.protocol)) {
+      return;
+    }
     if (sessionStorage.getItem('octoblock-test/seeded') === null) {
       sessionStorage.setItem('octoblock-test/seeded', '1');
       for (const [key, value] of Object.entries(pairs)) {
