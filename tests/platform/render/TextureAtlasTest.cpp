@@ -15,9 +15,10 @@ protected:
 
     // The coverage of the mask's texel at that share across and up.
     int Coverage(AtlasRegion mask, float across, float up) const {
-        const auto column =
-            static_cast<int>(std::floor((mask.u0 + (mask.u1 - mask.u0) * across) * atlas_.Width()));
-        const auto row = static_cast<int>(std::floor((mask.v0 + (mask.v1 - mask.v0) * up) * atlas_.Height()));
+        const auto column = static_cast<int>(
+            std::floor((mask.u0 + (mask.u1 - mask.u0) * across) * static_cast<float>(atlas_.Width())));
+        const auto row = static_cast<int>(
+            std::floor((mask.v0 + (mask.v1 - mask.v0) * up) * static_cast<float>(atlas_.Height())));
         return atlas_.Pixels()[static_cast<std::size_t>(row * atlas_.Width() + column)];
     }
 
