@@ -32,7 +32,7 @@ std::string FilePrefsStorage::Write(std::string_view text) {
 }
 
 std::string FilePrefsStorage::WriteReplacing(const std::filesystem::path& target, std::string_view text) {
-    return ReplaceFile(files_, temp_, target, text);
+    return ReplaceFileMakingRoom(files_, makeRoom_, temp_, target, text);
 }
 
 std::string FilePrefsStorage::KeepAside(std::string_view damaged) {

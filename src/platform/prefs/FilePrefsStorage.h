@@ -3,9 +3,11 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/prefs/PrefsFileOperations.h"
 #include "platform/prefs/PrefsStorage.h"
+#include "platform/prefs/ReplaceMakingRoom.h"
 
 namespace octo {
 
@@ -18,9 +20,11 @@ public:
     PrefsReadResult Read() override;
     // Writes prefs.json.tmp beside the file, flushes it to the disk, then renames it over prefs.json:
     // a rename within one directory is atomic, so a crash leaves the old file or the new one, never a mix.
+    // On a full disk it makes room, as given, and writes again, until it is written or nothing is left.
     std::string Write(std::string_view text) override;
     // Writes the copy as prefs.json.damaged- and the time, the same crash-safe way, beside the older copies.
     std::string KeepAside(std::string_view damaged) override;
+    void MakeRoomWith(std::function<bool()> makeRoom) override { makeRoom_ = std::move(makeRoom); }
     std::string Location() const override { return file_.string(); }
     std::string AsideLocation() const override { return aside_.string(); }
 
@@ -28,6 +32,7 @@ private:
     std::string WriteReplacing(const std::filesystem::path& target, std::string_view text);
 
     PrefsFileOperations files_;
+    MakeRoom makeRoom_;
     std::filesystem::path directory_;
     std::filesystem::path file_;
     std::filesystem::path temp_;
