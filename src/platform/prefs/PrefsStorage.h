@@ -29,8 +29,8 @@ public:
     // Keeps a copy of damaged text under a name of its own, so the player can still recover it, and
     // drops all but the few most recent copies.
     virtual std::string KeepAside(std::string_view damaged) = 0;
-    // How a write that finds the disk full frees space before it writes again. Called where the writes
-    // run. Storage that holds no files beside the game's others has nothing to free, and keeps none.
+    // How a write that finds the disk full frees space before it writes again, given on the thread the
+    // writes run on. A storage that is no file of the data folder (memory, the browser's) ignores it.
     virtual void MakeRoomWith(std::function<bool()> /*makeRoom*/) {}
     // Names for log lines, so the player can find the text: the stored one and the last copy kept.
     virtual std::string Location() const = 0;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,7 @@ struct TornCase {
     std::string name;
     std::string before;
     std::string kept;
+    friend void PrintTo(const TornCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class AnalyticsFileEndingInATornLine : public AnalyticsTest,
