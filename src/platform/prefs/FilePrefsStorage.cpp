@@ -29,7 +29,7 @@ PrefsReadResult FilePrefsStorage::Read() {
 
 std::string FilePrefsStorage::Write(std::string_view text) {
     const std::filesystem::path target = Destination();
-    return ReplaceFile(files_, std::filesystem::path(target) += ".tmp", target, text);
+    return WriteReplacing(std::filesystem::path(target) += ".tmp", target, text);
 }
 
 std::filesystem::path FilePrefsStorage::Destination() const {
@@ -42,8 +42,9 @@ std::filesystem::path FilePrefsStorage::Destination() const {
     return error ? file_ : target;
 }
 
-std::string FilePrefsStorage::WriteReplacing(const std::filesystem::path& target, std::string_view text) {
-    return ReplaceFile(files_, temp_, target, text);
+std::string FilePrefsStorage::WriteReplacing(const std::filesystem::path& temp,
+                                             const std::filesystem::path& target, std::string_view text) {
+    return ReplaceFileMakingRoom(files_, makeRoom_, temp, target, text);
 }
 
 std::string FilePrefsStorage::KeepAside(std::string_view damaged) {
@@ -60,7 +61,7 @@ std::string FilePrefsStorage::KeepAside(std::string_view damaged) {
         return "could not list " + directory_.string() + ": " + error.message();
     }
     std::string name = DamagedCopies::NewName(base, std::chrono::system_clock::now(), copies);
-    std::string problem = WriteReplacing(directory_ / name, damaged);
+    std::string problem = WriteReplacing(temp_, directory_ / name, damaged);
     if (!problem.empty()) {
         return problem;
     }

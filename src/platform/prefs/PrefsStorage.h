@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,9 @@ public:
     // Keeps a copy of damaged text under a name of its own, so the player can still recover it, and
     // drops all but the few most recent copies.
     virtual std::string KeepAside(std::string_view damaged) = 0;
+    // How a write that finds the disk full frees space before it writes again, given on the thread the
+    // writes run on. A storage that is no file of the data folder (memory, the browser's) ignores it.
+    virtual void MakeRoomWith(std::function<bool()> /*makeRoom*/) {}
     // Names for log lines, so the player can find the text: the stored one and the last copy kept.
     virtual std::string Location() const = 0;
     virtual std::string AsideLocation() const = 0;

@@ -293,6 +293,19 @@ bool PrefsStore::Save() {
     return true;
 }
 
+void PrefsStore::MakeRoomWith(std::function<bool()> makeRoom) {
+    if (writer_ == nullptr) {
+        storage_->MakeRoomWith(std::move(makeRoom));
+        return;
+    }
+    writer_->Append(
+        [storage = storage_.get(), makeRoom = std::move(makeRoom)]() mutable {
+            storage->MakeRoomWith(std::move(makeRoom));
+            return std::string();
+        },
+        [](const std::string& /*problem*/) {});
+}
+
 bool PrefsStore::Saved(const std::string& problem) {
     if (!problem.empty()) {
         if (!lastSaveFailed_) {

@@ -49,6 +49,9 @@ public:
 
     // From now on saves hand their text to the writer, which must outlive the store's saves.
     void SaveThrough(StorageWriter& writer) { writer_ = &writer; }
+    // From now on a save that finds the disk full frees space this way and writes again before anything
+    // else is written. The storage hears of it on the thread its saves run on, after the saves handed so far.
+    void MakeRoomWith(std::function<bool()> makeRoom);
 
     // True while there are changes not yet saved or handed to the writer, including after a failed save.
     bool IsDirty() const { return dirty_; }

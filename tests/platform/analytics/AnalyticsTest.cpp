@@ -5,8 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,8 @@
 #include "platform/core/Log.h"
 #include "platform/system/LocalClock.h"
 #include "platform/system/StorageWriter.h"
+#include "support/JsonLines.h"
+#include "support/SmallFolder.h"
 #include "support/TestWorld.h"
 
 namespace octo {
@@ -30,6 +34,11 @@ std::vector<std::string> LinesOf(const std::filesystem::path& file) {
         lines.push_back(line);
     }
     return lines;
+}
+
+std::string ReadBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 struct AnalyticsTest : ::testing::Test {
@@ -132,6 +141,87 @@ TEST_F(AnalyticsTest, AFileThatCannotBeWrittenIsReportedOnceAndTheGameGoesOn) {
     ASSERT_TRUE(writer.Wait());
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_THAT(log.Lines()[0].text, ::testing::HasSubstr("analytics: cannot write"));
+}
+
+struct TornCase {
+    std::string name;
+    std::string before;
+    std::string kept;
+    friend void PrintTo(const TornCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class AnalyticsFileEndingInATornLine : public AnalyticsTest,
+                                       public ::testing::WithParamInterface<TornCase> {};
+
+// A line an older game cut short, killed or on a full disk, is taken back before the next line is
+// written, which would otherwise run on from it.
+TEST_P(AnalyticsFileEndingInATornLine, IsTakenBackBeforeTheNextLine) {
+    test::TempFolder folder;
+    const std::filesystem::path file = folder.Path() / FileAnalyticsLog::kFileName;
+    std::ofstream(file, std::ios::binary) << GetParam().before;
+    analytics.SetLog(std::make_unique<FileAnalyticsLog>(file, writer));
+    analytics.LogEvent("QuitGame", {});
+    ASSERT_TRUE(writer.Wait());
+    const std::string text = ReadBytes(file);
+    ASSERT_TRUE(text.starts_with(GetParam().kept)) << text;
+    EXPECT_EQ(nlohmann::json::parse(text.substr(GetParam().kept.size()))["event"], "QuitGame");
+    EXPECT_TRUE(test::WholeJsonLines(file));
+}
+
+const std::string kWholeLine = R"({"time":"2024-06-01T09:25:30.400","event":"Rate","parameters":[]})"
+                               "\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AnalyticsFileEndingInATornLine,
+    ::testing::Values(TornCase{"Whole", kWholeLine + kWholeLine, kWholeLine + kWholeLine},
+                      TornCase{"TornAfterAWholeLine", kWholeLine + R"({"time":"2024-06-01T09)", kWholeLine},
+                      TornCase{"OnlyATornLine", R"({"time":"2024-06-01T09)", ""},
+                      TornCase{"ATornLineLongerThanAReadBlock", kWholeLine + std::string(10000, 'x'),
+                               kWholeLine}),
+    test::CaseName());
+
+// Fills what the file system has left with a file of its own.
+void Fill(const std::filesystem::path& file) {
+    std::FILE* filler = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(filler, nullptr);
+    const std::string block(4096, 'f');
+    while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() && std::fflush(filler) == 0) {
+    }
+    std::fclose(filler);
+}
+
+// On a disk that fills, a line that does not fit is taken back whole, said once, and the lines after it
+// are written once there is room again.
+TEST_F(AnalyticsTest, ALineThatDoesNotFitIsTakenBackWhole) {
+    const test::SmallFolder disk("analytics-full", 16 * 1024);
+    if (!disk.Mounted()) {
+        GTEST_SKIP() << disk.Why();
+    }
+    const std::filesystem::path file = disk.Path() / FileAnalyticsLog::kFileName;
+    analytics.SetLog(std::make_unique<FileAnalyticsLog>(file, writer));
+    analytics.LogEvent("Start", {});
+    ASSERT_TRUE(writer.Wait());
+    Fill(disk.Path() / "filler");
+    LogCapture log;
+    // More than the file's last block of the disk holds.
+    for (std::int64_t game = 1; game <= 60; ++game) {
+        analytics.LogEvent("QuitGame", {{"LoseCount", game}});
+    }
+    ASSERT_TRUE(writer.Wait());
+    EXPECT_TRUE(test::WholeJsonLines(file));
+    const std::size_t written = LinesOf(file).size();
+    EXPECT_LT(written, 61u);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "analytics: cannot write " + file.string()));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, std::make_error_code(std::errc::no_space_on_device).message()));
+
+    std::filesystem::remove(disk.Path() / "filler");
+    analytics.LogEvent("Rate", {});
+    ASSERT_TRUE(writer.Wait());
+    EXPECT_TRUE(test::WholeJsonLines(file));
+    const std::vector<std::string> lines = LinesOf(file);
+    ASSERT_EQ(lines.size(), written + 1);
+    EXPECT_EQ(nlohmann::json::parse(lines.back())["event"], "Rate");
 }
 
 }  // namespace
