@@ -5,6 +5,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/system/AddressOpener.h"
+#include "platform/system/StorageWriter.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "presentation/UIController.h"
@@ -55,12 +56,13 @@ void RateUs::UpdateStarColor(int index) {
     }
 }
 
-// Recorded and written at once: the store page takes the player out of the game, which may not come
-// back to end its frame.
+// Recorded and on the disk before the page opens: the store page takes the player out of the game,
+// which may not come back to end its frame, and a phone may end it meanwhile.
 void RateUs::Rate(int Stars) {
     PrefsStore& store = GetWorld().Prefs();
     Player::isRate(store, true);
     store.Save();
+    GetWorld().Service<StorageWriter>().Wait();
     GetWorld().Service<AddressOpener>().Open(GAdsManager::StorePageAddress(GetWorld()));
     if (GAdsManager::Ads != nullptr) {
         GAdsManager::Ads->LogRate(Player::LoseCount(store), true, Stars, Player::RateCount(store), isCick);

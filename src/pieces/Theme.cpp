@@ -10,9 +10,19 @@ namespace {
 
 // A mark reads as a darker print on light colours and a lighter one on dark colours, and lets the
 // colour show through it, so that it never outweighs the colour itself.
-constexpr float kLightColor = 0.3f;
 constexpr Color kMarkOnLight{0, 0, 0, 0.55f};
 constexpr Color kMarkOnDark{1, 1, 1, 0.8f};
+
+// How far the mark, laid over the face as the GPU blends it, stands apart from the face.
+float MarkContrast(Color mark, Color face) {
+    return ContrastRatio(Color::Lerp(face, {mark.r, mark.g, mark.b, 1}, mark.a), face);
+}
+
+// Whichever print stands out more: a colour of middling lightness takes either, and the better one
+// is what keeps its mark legible.
+Color MarkFor(Color face) {
+    return MarkContrast(kMarkOnLight, face) >= MarkContrast(kMarkOnDark, face) ? kMarkOnLight : kMarkOnDark;
+}
 
 }  // namespace
 
@@ -60,7 +70,7 @@ void Theme::ShowPalette(bool colorBlind) {
         Material& material = *cellMats[i];
         material.color = Palette()[i].ToColor();
         material.mark = colorBlind && i < colordb->marks.size() ? colordb->marks[i] : SurfaceMark::None;
-        material.markColor = RelativeLuminance(material.color) > kLightColor ? kMarkOnLight : kMarkOnDark;
+        material.markColor = MarkFor(material.color);
     }
 }
 

@@ -3,7 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ads/AdsKit.h"
@@ -13,11 +16,14 @@
 #include "platform/audio/AudioTestKit.h"
 #include "platform/input/Input.h"
 #include "platform/system/AddressOpener.h"
+#include "platform/system/Application.h"
+#include "platform/system/StorageWriter.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "presentation/UIController.h"
 #include "presentation/UIObject.h"
+#include "support/ScratchFolder.h"
 
 namespace octo {
 namespace {
@@ -198,6 +204,33 @@ TEST_F(RateUsTest, AnIndexOfZeroOrLessLeavesEveryStarUnlit) {
     rate->UpdateStarColor(5);
     rate->UpdateStarColor(-1);
     EXPECT_EQ(Stars(), ".....");
+}
+
+// The store page takes the player out of the game, which a phone may then end: the rating must be on
+// the disk by the time the page opens. The opener copies the stored file as it starts, while a slow
+// disk holds back whatever was handed to the writer after a write already under way.
+TEST(RateUsOnDisk, AGoodRatingIsStoredBeforeTheStorePageOpens) {
+    test::ScratchFolder data("rate-data");
+    test::ScratchFolder seen("rate-seen");
+    World world(std::make_unique<PrefsStore>(PrefsStore::InDirectory(data.Path())), 1);
+    HeadlessBackend backend(world);
+    world.Service<Application>().storePage = kStorePage;
+    AddressOpener& opener = world.Service<AddressOpener>();
+    opener.SetLaunching(true);
+    opener.SetOpener({"sh", "-c", "cp -- \"$1\" \"$2\"", "opener", (data.Path() / "prefs.json").string(),
+                      (seen.Path() / "prefs.json").string()});
+    RateUs& rate = world.CreateObject("rate").AddComponent<RateUs>();
+    backend.RunFrames(1);
+    world.Service<StorageWriter>().Append(
+        [] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            return std::string();
+        },
+        [](const std::string&) {});
+
+    rate.StarClick(4);
+    opener.WaitForOpeners();
+    EXPECT_TRUE(Player::isRate(PrefsStore::InDirectory(seen.Path())));
 }
 
 }  // namespace

@@ -225,10 +225,17 @@ void LeaveOutTheHovering(Replay& replay) {
 struct Change {
     const char* name;
     std::function<void(Replay&)> change;
-    std::string says;
+    // What the difference must say, of the game as recorded: the game is played inside the test, so
+    // that a game that crashes fails the tests that play it and no others.
+    std::function<std::string(const Replay& recorded)> says;
 
     friend void PrintTo(const Change& c, std::ostream* out) { *out << c.name; }
 };
+
+// The same words whatever the game.
+std::function<std::string(const Replay&)> Saying(std::string words) {
+    return [words = std::move(words)](const Replay&) { return words; };
+}
 
 class AChangedReplay : public testing::TestWithParam<Change> {};
 
@@ -239,22 +246,25 @@ TEST_P(AChangedReplay, IsFoundOut) {
     GetParam().change(replay);
     const Played played = PlayBack(replay);
     EXPECT_EQ(played.status, ReplayPlayer::Status::Differed);
-    EXPECT_NE(played.difference.find(GetParam().says), std::string::npos) << played.difference;
+    const std::string says = GetParam().says(HoveredGame().replay);
+    EXPECT_NE(played.difference.find(says), std::string::npos) << played.difference;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, AChangedReplay,
     testing::Values(
         Change{"ScoreRaisedByOne", [](Replay& r) { r.score += 1; },
-               "the game scored " + std::to_string(HoveredGame().replay.score) + ", and the replay says " +
-                   std::to_string(HoveredGame().replay.score + 1)},
+               [](const Replay& r) {
+                   return "the game scored " + std::to_string(r.score) + ", and the replay says " +
+                          std::to_string(r.score + 1);
+               }},
         Change{"HoveringLeftOut", LeaveOutTheHovering,
-               ", and the replay says " + std::to_string(HoveredGame().replay.score)},
+               [](const Replay& r) { return ", and the replay says " + std::to_string(r.score); }},
         Change{"ADrawsColourChanged", [](Replay& r) { r.draws[4].color = r.draws[4].color % 7 + 1; },
-               "draw 5 differs: recorded"},
-        Change{"TheLastDrawLeftOut", [](Replay& r) { r.draws.pop_back(); }, "but not recorded"},
-        Change{"AnExtraDraw", [](Replay& r) { r.draws.push_back(r.draws.back()); }, "but not drawn"},
-        Change{"TheSeedChanged", [](Replay& r) { r.seed += 1; }, "draw 1 differs"}),
+               Saying("draw 5 differs: recorded")},
+        Change{"TheLastDrawLeftOut", [](Replay& r) { r.draws.pop_back(); }, Saying("but not recorded")},
+        Change{"AnExtraDraw", [](Replay& r) { r.draws.push_back(r.draws.back()); }, Saying("but not drawn")},
+        Change{"TheSeedChanged", [](Replay& r) { r.seed += 1; }, Saying("draw 1 differs")}),
     [](const testing::TestParamInfo<Change>& param) { return param.param.name; });
 
 // ---- The file ----

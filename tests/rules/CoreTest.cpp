@@ -128,6 +128,51 @@ INSTANTIATE_TEST_SUITE_P(
             "CornerPieceAnchoredOnItsTopCube", {}, Shape({2, 2}, {{0, 1}, {0, 0}, {1, 0}}), true, {0, 1}}),
     [](const auto& c) { return std::string(c.param.name); });
 
+struct EdgeCase {
+    const char* name;
+    std::vector<Vector2Int> free;  // every other square holds a cube
+    BlockPattern pattern;
+    Vector2Int at;
+
+    friend void PrintTo(const EdgeCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class CoreScanEdge : public ::testing::TestWithParam<EdgeCase> {};
+
+// The game ends when no piece fits, so a scan that misses a square on the board's edge ends it early.
+TEST_P(CoreScanEdge, TheOneFitOnAnEdgeIsFound) {
+    const EdgeCase& c = GetParam();
+    BoardModel model;
+    for (int x = 0; x < model.Size().x; ++x) {
+        for (int y = 0; y < model.Size().y; ++y) {
+            model.Set({x, y}, BlockColor::Blue);
+        }
+    }
+    for (Vector2Int square : c.free) {
+        model.Set(square, BlockColor::NONE);
+    }
+    Core core(model);
+    ASSERT_TRUE(core.MoveableScan(c.pattern, nullptr));
+    ASSERT_EQ(core.moveables.size(), 1u);
+    EXPECT_EQ(core.moveables[0].coordinate, c.at);
+}
+
+const BlockPattern kCube = Shape({1, 1}, {{0, 0}});
+// Anchored on its bottom left cube, so that its other cubes are the ones on a top or right edge.
+const BlockPattern kSquare = Shape({2, 2}, {{0, 0}, {1, 0}, {0, 1}, {1, 1}});
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, CoreScanEdge,
+    ::testing::Values(EdgeCase{"CubeInTheTopRow", {{3, 7}}, kCube, {3, 7}},
+                      EdgeCase{"CubeInTheBottomRow", {{4, 0}}, kCube, {4, 0}},
+                      EdgeCase{"CubeInTheLeftColumn", {{0, 5}}, kCube, {0, 5}},
+                      EdgeCase{"CubeInTheRightColumn", {{7, 2}}, kCube, {7, 2}},
+                      EdgeCase{"SquareInTheTopRow", {{3, 6}, {4, 6}, {3, 7}, {4, 7}}, kSquare, {3, 6}},
+                      EdgeCase{"SquareInTheBottomRow", {{2, 0}, {3, 0}, {2, 1}, {3, 1}}, kSquare, {2, 0}},
+                      EdgeCase{"SquareInTheLeftColumn", {{0, 3}, {1, 3}, {0, 4}, {1, 4}}, kSquare, {0, 3}},
+                      EdgeCase{"SquareInTheRightColumn", {{6, 4}, {7, 4}, {6, 5}, {7, 5}}, kSquare, {6, 4}}),
+    [](const auto& c) { return std::string(c.param.name); });
+
 TEST_F(CoreTest, EveryFitScanAppendsItsOwnRecord) {
     const BlockPattern cube = Shape({1, 1}, {{0, 0}});
     EXPECT_TRUE(core.MoveableScan(cube, nullptr));

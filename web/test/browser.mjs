@@ -300,6 +300,14 @@ export async function restingSlot(page, slot) {
 // score more than the same drop made straight. Smaller moves follow, to where the page says, until the
 // piece (which rises toward the finger over a few moves) sits on the square.
 export async function playPiece(page, finger, slot, x, y) {
+  await holdPieceOver(page, finger, slot, x, y);
+  await finger.up();
+  await frames(page, 2);
+}
+
+// Picks the piece in tray slot `slot` and holds it with its first cube over board square (x, y), as
+// playPiece does before the release.
+export async function holdPieceOver(page, finger, slot, x, y) {
   const start = await restingSlot(page, slot);
   await finger.down(start);
   await frames(page, 2);
@@ -317,8 +325,6 @@ export async function playPiece(page, finger, slot, x, y) {
     }
     await finger.moveTo(target, 1);
   }
-  await finger.up();
-  await frames(page, 2);
 }
 
 // The same state twice, a moment apart: no piece moving, no line clearing, no board filling in.

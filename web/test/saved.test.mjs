@@ -6,6 +6,8 @@ import { describe, test } from 'node:test';
 import {
   Finger,
   dump,
+  findPlacement,
+  holdPieceOver,
   newPhoneContext,
   openPage,
   playSomePiece,
@@ -61,6 +63,38 @@ describe('saved progress in the page', () => {
       assert.equal(resumed.tray, left.tray);
       assert.equal(resumed.tutorialStep, null);
       assert.equal(resumed.screen, 'Gameplay');
+      assert.deepEqual(faults, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  // The drop is the game's at the release, before its turn has played out on the screen: a page hidden
+  // then, and never shown again, must still have stored it.
+  test('a drop whose turn is still playing out when the page is hidden is on the board after a reload', { timeout }, async () => {
+    const context = await newPhoneContext(suite.browser);
+    try {
+      await seedStorage(context, { 'octoblock/prefs': savedPrefs() });
+      const { page, faults } = await openPage(context);
+      await page.goto(`${suite.served.url}?seed=3&ads=none`);
+      await waitForGame(page);
+      const finger = await Finger.on(page);
+      const before = await settled(page);
+      const placement = findPlacement(before);
+      await holdPieceOver(page, finger, placement.slot, placement.x, placement.y);
+      await finger.up();
+      const dropped = await dump(page);
+      assert.notEqual(dropped.board, before.board);
+      const stored = JSON.parse(await storedPrefs(page)).strings['save-board1-'];
+      assert.notEqual(stored, dropped.board, 'the turn had played out before the page was hidden');
+      await setVisibility(page, 'hidden');
+
+      await page.reload();
+      await waitForGame(page);
+      const resumed = await settled(page);
+      assert.equal(resumed.board, dropped.board);
+      // The score shown counts up over the turn; the drop's points are the game's at the release.
+      assert.ok(resumed.score > before.score, `the score ${resumed.score} kept the drop's points`);
       assert.deepEqual(faults, []);
     } finally {
       await context.close();
