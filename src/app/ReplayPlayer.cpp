@@ -6,6 +6,7 @@
 #include "app/Session.h"
 #include "flow/GameController.h"
 #include "flow/Player.h"
+#include "pieces/BlockSpawner.h"
 #include "pieces/BoardController.h"
 #include "platform/core/RegularFile.h"
 #include "platform/prefs/PrefsStore.h"
@@ -55,7 +56,7 @@ ReplayPlayer::Status ReplayPlayer::StepFrame() {
     switch (phase_) {
         case Phase::WaitForStart:
             if (GameController::controller != nullptr) {
-                GameController::controller->openingRate = replay_.rate;
+                Prepare(*GameController::controller);
             }
             if (game != nullptr && game->recorder.Recording()) {
                 // The frame just run drew the first tray: it is the game's frame 0.
@@ -90,6 +91,15 @@ ReplayPlayer::Status ReplayPlayer::StepFrame() {
             break;
     }
     return status_;
+}
+
+// The first replays drew each piece from a copy of its shape as authored; the later ones from the
+// shapes as they were at the game's start.
+void ReplayPlayer::Prepare(GameController& game) const {
+    game.openingRate = replay_.rate;
+    BlockSpawner& tray = game.Spawner();
+    tray.drawsCopies = replay_.version == Replay::kCopyDrawVersion;
+    game.openingList = tray.drawsCopies ? std::vector<PatternState>(tray.ListState().size()) : replay_.list;
 }
 
 // A step the game cannot take (no held piece to drag) means the game went otherwise: by a draw that
@@ -128,7 +138,13 @@ bool ReplayPlayer::Ended() const {
 }
 
 std::string ReplayPlayer::DrawDifference(bool whole) const {
-    const std::vector<Replay::Draw>& played = GameController::controller->recorder.Game().draws;
+    const Replay& game = GameController::controller->recorder.Game();
+    // A list of another length is another game's content: its draws cannot be the recorded ones.
+    if (replay_.version != Replay::kCopyDrawVersion && game.list != replay_.list) {
+        return "the replay lists " + std::to_string(replay_.list.size()) + " shapes, and the game has " +
+               std::to_string(game.list.size());
+    }
+    const std::vector<Replay::Draw>& played = game.draws;
     const std::vector<Replay::Draw>& recorded = replay_.draws;
     const std::size_t common = std::min(played.size(), recorded.size());
     for (std::size_t i = 0; i < common; ++i) {

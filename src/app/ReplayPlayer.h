@@ -11,6 +11,7 @@
 
 namespace octo {
 
+class GameController;
 class PrefsStore;
 class Session;
 
@@ -45,6 +46,8 @@ public:
 private:
     enum class Phase { WaitForStart, Steps, Settle, Done };
 
+    // Tells the game how the recorded one began: its range of shapes and how its draw went.
+    void Prepare(GameController& game) const;
     bool TakeStep(const Replay::Step& step);
     bool Ended() const;
     void Finish(std::string difference);

@@ -196,7 +196,8 @@ void GameController::GameOver() {
 
 // The run's first game draws from the run's seed, so that `--seed N` plays the game a replay of seed N
 // shows; each later one from a seed of its own, so that a game replays without the games before it. A
-// restart draws on from the range of shapes the game before it reached, so the replay keeps that too.
+// restart draws on from the range of shapes the game before it reached, and every game from the shapes
+// as the draws before it flipped, turned and coloured them, so the replay keeps both too.
 void GameController::BeginRecordedGame() {
     Random& random = GetWorld().GetRandom();
     const bool first = gamesBegun_++ == 0;
@@ -205,7 +206,10 @@ void GameController::BeginRecordedGame() {
     if (first && openingRate) {
         spawner->patternSize = *openingRate;
     }
-    recorder.Arm(seed, spawner->patternSize);
+    if (first && openingList) {
+        spawner->SetListState(*openingList);
+    }
+    recorder.Arm(seed, spawner->patternSize, spawner->ListState());
 }
 
 void GameController::KeepRecordedGame() {

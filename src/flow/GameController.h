@@ -14,6 +14,7 @@
 #include "rules/BlockColor.h"
 #include "rules/Core.h"
 #include "rules/MatchResult.h"
+#include "rules/PatternState.h"
 
 namespace octo {
 
@@ -48,6 +49,9 @@ public:
     // The tray's range of shapes the run's first game draws from, when it replays a game begun by a
     // restart; otherwise that game draws from the opening shapes, as every game begun from the panel.
     std::optional<float> openingRate;
+    // The states the shape list is put into before the run's first game draws, when it replays a game;
+    // otherwise the list is as the draws before left it.
+    std::optional<std::vector<PatternState>> openingList;
 
     // What the screens and the ads are told, as the scene binds it.
     EventList<> gameStarting;

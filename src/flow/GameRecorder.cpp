@@ -1,5 +1,7 @@
 #include "flow/GameRecorder.h"
 
+#include <utility>
+
 namespace octo {
 namespace {
 
@@ -11,10 +13,11 @@ std::int64_t WholeFrames(Ticks time) {
 
 }  // namespace
 
-void GameRecorder::Arm(std::uint64_t seed, float rate) {
+void GameRecorder::Arm(std::uint64_t seed, float rate, std::vector<PatternState> list) {
     game_ = Replay{};
     game_.seed = seed;
     game_.rate = rate;
+    game_.list = std::move(list);
     armed_ = true;
     started_ = false;
     holding_ = false;

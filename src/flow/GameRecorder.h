@@ -2,21 +2,23 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "platform/core/Time.h"
 #include "platform/core/Vector.h"
+#include "rules/PatternState.h"
 #include "rules/Replay.h"
 
 namespace octo {
 
 // Writes down a game as the game controller sees it, whatever device plays it: the draws, the pick,
 // each square the held piece's first cube moves onto (or off the board), and the release, each at its
-// frame. A game is armed with its seed and its tray's range of shapes when it begins and starts at its first
-// draw, from whose frame the frames count; a game that was never armed (the tutorial's, one resumed from an
-// earlier run) records nothing.
+// frame. A game is armed with its seed, its tray's range of shapes and the states of the shapes when it
+// begins and starts at its first draw, from whose frame the frames count; a game that was never armed (the
+// tutorial's, one resumed from an earlier run) records nothing.
 class GameRecorder {
 public:
-    void Arm(std::uint64_t seed, float rate);
+    void Arm(std::uint64_t seed, float rate, std::vector<PatternState> list = {});
     bool Recording() const { return started_; }
     // The game under way, or the last one finished.
     const Replay& Game() const { return game_; }

@@ -74,20 +74,13 @@ bool BlockSpawner::DrawNewBlockAndCheck() {
 
 void BlockSpawner::DrawPatternBlock() {
     Random& random = GetWorld().GetRandom();
-    std::vector<BlockPattern> pieces;
+    std::vector<BlockPattern> copies;
+    copies.reserve(Amount);
+    std::vector<const BlockPattern*> drawn;
     for (int i = 0; i < Amount; ++i) {
         Replay::Draw draw;
-        draw.pattern = random.Range(0, static_cast<int>(patternSize));
-        draw.color = random.Range(1, 8);
-        BlockPattern& piece = pieces.emplace_back(patterns->patterns[static_cast<std::size_t>(draw.pattern)]);
-        draw.flip = piece.RandomFlip(random);
-        draw.rotation = piece.RandomRotation(random);
-        piece.color = static_cast<BlockColor>(draw.color);
+        drawn.push_back(&Draw(draw, random, copies));
         drew.Invoke(draw);
-    }
-    std::vector<const BlockPattern*> drawn;
-    for (const BlockPattern& piece : pieces) {
-        drawn.push_back(&piece);
     }
     const auto count = static_cast<float>(patterns->patterns.size());
     constexpr auto kOpening = static_cast<float>(Patterns::OpeningPatternCount);
@@ -95,6 +88,53 @@ void BlockSpawner::DrawPatternBlock() {
     patternSize = std::min(patternSize + (count - kOpening) / 40, kWidest);
     GetWorld().Tweens().DelayedCall(&Object(), 0.3f, [] { AudioManager::PlayOneShot(Sounds::kDraw); });
     DrawPatternBlock(drawn, Amount);
+}
+
+// The pieces are copied from the entries only once all three are drawn: one entry drawn twice gives
+// two pieces alike.
+const BlockPattern& BlockSpawner::Draw(Replay::Draw& draw, Random& random,
+                                       std::vector<BlockPattern>& copies) {
+    draw.pattern = random.Range(0, static_cast<int>(patternSize));
+    draw.color = random.Range(1, 8);
+    const auto index = static_cast<std::size_t>(draw.pattern);
+    BlockPattern& entry = patterns->patterns[index];
+    BlockPattern& piece = drawsCopies ? copies.emplace_back(entry) : entry;
+    draw.flip = piece.RandomFlip(random);
+    draw.rotation = piece.RandomRotation(random);
+    piece.color = static_cast<BlockColor>(draw.color);
+    if (!drawsCopies) {
+        PatternState& state = States()[index];
+        state = state.After(draw.flip, draw.rotation, draw.color);
+    }
+    return piece;
+}
+
+std::vector<PatternState>& BlockSpawner::States() {
+    if (patterns->states.size() != patterns->patterns.size()) {
+        patterns->states = ListState();
+    }
+    return patterns->states;
+}
+
+// An entry no draw has reached yet is as authored.
+std::vector<PatternState> BlockSpawner::ListState() const {
+    std::vector<PatternState> states = patterns->states;
+    states.resize(std::min(states.size(), patterns->patterns.size()));
+    for (std::size_t i = states.size(); i < patterns->patterns.size(); ++i) {
+        states.push_back({0, 0, static_cast<int>(patterns->patterns[i].color)});
+    }
+    return states;
+}
+
+void BlockSpawner::SetListState(const std::vector<PatternState>& states) {
+    std::vector<PatternState>& current = States();
+    const std::size_t count = std::min(states.size(), current.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        BlockPattern& entry = patterns->patterns[i];
+        current[i].Undo(entry);
+        states[i].Apply(entry);
+        current[i] = states[i];
+    }
 }
 
 void BlockSpawner::DrawPatternBlock(const std::vector<std::string>& savedata, int amount) {

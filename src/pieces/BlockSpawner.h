@@ -8,11 +8,13 @@
 #include "platform/ui/EventList.h"
 #include "rules/BlockColor.h"
 #include "rules/BlockPattern.h"
+#include "rules/PatternState.h"
 #include "rules/Replay.h"
 
 namespace octo {
 
 class Block;
+class Random;
 class BoxCollider;
 struct Patterns;
 
@@ -25,9 +27,12 @@ public:
 
     static_assert(Amount == Replay::kSlots);
 
-    // The shapes drawn from. A draw flips and turns a copy of its entry, so that what is drawn
-    // depends on the generator alone and not on the games drawn before: a seed replays a game.
+    // The shapes drawn from. A draw flips, turns and colours the entry itself, so that the entries
+    // carry the draws of every game before: a replay records and sets their states along with its seed.
     Patterns* patterns = nullptr;
+    // A draw flips and turns a copy of its entry from the authored form instead, as the first replays
+    // were drawn.
+    bool drawsCopies = false;
     // The tray area; only its extent is read.
     BoxCollider* boxSize = nullptr;
     float blockSpace = 0;
@@ -55,11 +60,21 @@ public:
     void ResetSelectArea();
     bool DrawNewBlockAndCheck();
     void DrawPatternBlock();
+    // The state of every entry of the list, in its order, as a replay records it at its game's start.
+    std::vector<PatternState> ListState() const;
+    // Puts the entries into these states, as a replay recorded them: what the draws that follow give
+    // depends on the generator alone.
+    void SetListState(const std::vector<PatternState>& states);
     // Rebuilds the tray from saved pattern texts as SavedTray::Restore reads them: an entry that is
     // missing, cannot be read or is damaged leaves its slot empty.
     void DrawPatternBlock(const std::vector<std::string>& savedata, int amount);
 
 private:
+    // The entry drawn, flipped, turned and coloured as `draw` says: the entry itself, or a copy of it
+    // kept in `copies`.
+    const BlockPattern& Draw(Replay::Draw& draw, Random& random, std::vector<BlockPattern>& copies);
+    // The list's states, one for each entry.
+    std::vector<PatternState>& States();
     void DrawPatternBlock(const std::vector<const BlockPattern*>& drawn, int amount);
     void DrawBlock(const BlockPattern& pattern, Block& parent);
     void LayOut(float cellSize, float widthSum, int amount);

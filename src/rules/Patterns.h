@@ -8,6 +8,7 @@
 #include "platform/core/Color.h"
 #include "platform/render/Material.h"
 #include "rules/BlockPattern.h"
+#include "rules/PatternState.h"
 
 namespace octo {
 
@@ -41,6 +42,10 @@ struct Patterns {
     // entry v - 1 shows on its cubes with it.
     std::vector<Color32> colorBlindColors;
     std::vector<SurfaceMark> marks;
+    // What the tray's draws have done to the entries of `patterns` so far, in its order: the draws flip,
+    // turn and colour the entries themselves, for as long as the program runs. Entries past its end
+    // are as authored.
+    std::vector<PatternState> states;
 
     // ContentError naming the file and the entry when the file is missing or any entry is malformed.
     static Patterns Load(const std::filesystem::path& file);

@@ -50,13 +50,14 @@ private:
     std::string Header(const std::vector<std::string_view>& words);
     std::string Seed(const std::vector<std::string_view>& words);
     std::string Rate(const std::vector<std::string_view>& words);
+    std::string List(const std::vector<std::string_view>& words);
     std::string Draw(const std::vector<std::string_view>& words);
     std::string Step(const std::vector<std::string_view>& words);
     std::string Score(const std::vector<std::string_view>& words);
     // Empty when the step's frame is a number within a day that does not go back.
     std::string Frame(std::string_view text, std::int64_t& frame) const;
 
-    enum class Part { Header, Seed, Rate, Body, Done };
+    enum class Part { Header, Seed, Rate, List, Body, Done };
 
     Replay* replay_;
     Part part_ = Part::Header;
@@ -75,6 +76,8 @@ std::string Reader::Line(std::string_view line) {
             return Seed(words);
         case Part::Rate:
             return Rate(words);
+        case Part::List:
+            return List(words);
         case Part::Body:
             if (words.empty()) {
                 return "a blank line in the middle of the game";
@@ -98,10 +101,10 @@ std::string Reader::Header(const std::vector<std::string_view>& words) {
         return "not an octoblock replay (the first line must be \"" + std::string(Replay::kMagic) + " " +
                std::to_string(Replay::kVersion) + "\")";
     }
-    int version = 0;
-    if (!Read(words.back(), version, 0, 1 << 30) || version != Replay::kVersion) {
-        return "a replay of version " + std::string(words.back()) + ", and this game reads version " +
-               std::to_string(Replay::kVersion);
+    int& version = replay_->version;
+    if (!Read(words.back(), version, Replay::kCopyDrawVersion, Replay::kVersion)) {
+        return "a replay of version " + std::string(words.back()) + ", and this game reads versions " +
+               std::to_string(Replay::kCopyDrawVersion) + " to " + std::to_string(Replay::kVersion);
     }
     part_ = Part::Seed;
     return {};
@@ -126,6 +129,32 @@ std::string Reader::Rate(const std::vector<std::string_view>& words) {
         return "expected \"rate R\" with a number from 1 to " + NumberText(kWidest);
     }
     replay_->rate = rate;
+    part_ = replay_->version == Replay::kCopyDrawVersion ? Part::Body : Part::List;
+    return {};
+}
+
+// One word a shape, three numbers separated by commas.
+std::string Reader::List(const std::vector<std::string_view>& words) {
+    constexpr auto kMostPatterns = Patterns::MostPatternCount;
+    const std::string expected = "expected \"list FLIP,TURN,COLOUR ...\" with up to " +
+                                 std::to_string(kMostPatterns) +
+                                 " shapes, each a flip 0 or 1, a turn 0 to 3 and a colour 0 to " +
+                                 std::to_string(static_cast<int>(BlockColor::Gray));
+    if (words.empty() || words.size() > kMostPatterns + 1 || words[0] != "list") {
+        return expected;
+    }
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        const std::string_view word = words[i];
+        const std::size_t first = word.find(',');
+        const std::size_t second = first == std::string_view::npos ? first : word.find(',', first + 1);
+        PatternState state;
+        if (second == std::string_view::npos || !Read(word.substr(0, first), state.flip, 0, 1) ||
+            !Read(word.substr(first + 1, second - first - 1), state.turn, 0, 3) ||
+            !Read(word.substr(second + 1), state.color, 0, static_cast<int>(BlockColor::Gray))) {
+            return expected + "; shape " + std::to_string(i - 1) + " reads \"" + std::string(word) + "\"";
+        }
+        replay_->list.push_back(state);
+    }
     part_ = Part::Body;
     return {};
 }
@@ -218,7 +247,14 @@ std::string Replay::Describe(const Draw& draw) {
 
 std::string Replay::Write() const {
     std::ostringstream text;
-    text << kMagic << ' ' << kVersion << "\nseed " << seed << "\nrate " << NumberText(rate) << '\n';
+    text << kMagic << ' ' << version << "\nseed " << seed << "\nrate " << NumberText(rate) << '\n';
+    if (version != kCopyDrawVersion) {
+        text << "list";
+        for (const PatternState& state : list) {
+            text << ' ' << state.flip << ',' << state.turn << ',' << state.color;
+        }
+        text << '\n';
+    }
     for (const Draw& draw : draws) {
         text << "draw " << Describe(draw) << '\n';
     }

@@ -3,8 +3,8 @@
 # found out and a damaged one refused.
 set -u
 game="$1"
-# A game checked into the repository, which the browser test plays too.
-kept="$2"
+# The games checked into the repository, one of each replay version, which the browser test plays too.
+kept=("${@:2}")
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
@@ -22,9 +22,12 @@ for n in 1 2; do
     echo "$back" | grep -qx "replay $file: score $recorded" || fail "the replay of $file printed: $back"
 done
 
-# The checked-in game plays back natively to its score, as it does in the browser.
-back=$("$game" --headless --replay "$kept" 2>/dev/null) || fail "--replay $kept exited with $?"
-echo "$back" | grep -qx "replay $kept: score $(sed -n 's/^score //p' "$kept")" || fail "the replay of $kept printed: $back"
+# The checked-in games play back natively to their scores, as they do in the browser.
+[ "${#kept[@]}" -ge 2 ] || fail "expected a checked-in game of each version: ${kept[*]}"
+for file in "${kept[@]}"; do
+    back=$("$game" --headless --replay "$file" 2>/dev/null) || fail "--replay $file exited with $?"
+    echo "$back" | grep -qx "replay $file: score $(sed -n 's/^score //p' "$file")" || fail "the replay of $file printed: $back"
+done
 
 # A changed score, a move onto another square and a changed draw are each found out.
 file="$data/replays/game-1.replay"
@@ -49,7 +52,10 @@ for frame in 100000000 9223372036854775807; do
     printf 'octoblock replay 1\nseed 4\nrate 6\ndraw 1 2 0 3\npick 0 4\nrelease %s\nscore 0\n' "$frame" \
         > "$data/far-$frame.replay"
 done
-for bad in "$data/slot.replay:line 3" "$data/foreign.replay:line 1" "$data:not a regular file" \
+# A shape's state in the list line that no draw leaves: a turn of 4.
+sed '4s/^list [0-9]*,[0-9]*,/list 0,4,/' "$data/replays/game-1.replay" > "$data/list.replay"
+cmp -s "$data/replays/game-1.replay" "$data/list.replay" && fail "the list change left the file as it was"
+for bad in "$data/list.replay:line 4: expected \"list FLIP,TURN,COLOUR" "$data/slot.replay:line 3" "$data/foreign.replay:line 1" "$data:not a regular file" \
     "$data/none.replay:cannot be opened" "$data/far-100000000.replay:line 6: the frame must be" \
     "$data/far-9223372036854775807.replay:line 6: the frame must be"; do
     file="${bad%%:*}"

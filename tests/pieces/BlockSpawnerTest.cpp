@@ -187,48 +187,180 @@ BlockPattern AsDrawn(BlockPattern entry, const Replay::Draw& draw) {
     return entry;
 }
 
-TEST(BlockSpawner, EachPieceIsItsEntryFlippedTurnedAndColouredAsItsDrawSaysAndTheListKeepsItsShapes) {
+// Empties the tray and draws three new pieces; the draws, as the tray tells them.
+std::vector<Replay::Draw> DrawTray(GameWorld& w) {
+    std::vector<Replay::Draw> draws;
+    w.Tray().drew.AddListener([&draws](const Replay::Draw& draw) { draws.push_back(draw); });
+    w.Tray().ResetSelectArea();
+    w.Tray().DrawPatternBlock();
+    w.Tray().drew.RemoveAllListeners();
+    EXPECT_EQ(draws.size(), static_cast<std::size_t>(BlockSpawner::Amount));
+    return draws;
+}
+
+struct DrawKind {
+    const char* name;
+    bool copies;
+};
+
+void PrintTo(const DrawKind& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ADraw : public testing::TestWithParam<DrawKind> {};
+
+// The tray's own draw turns the entries, and each turn starts where the draws before left the entry;
+// the first replays' draw turned a copy of the authored entry every time.
+TEST_P(ADraw, GivesEachPieceItsEntryFlippedTurnedAndColouredAsItsDrawSays) {
     LogCapture quiet;
     GameWorld w;
     w.StartGame();
-    const std::vector<BlockPattern> list = w.content.patterns.patterns;
-    std::vector<Replay::Draw> draws;
-    w.Tray().drew.AddListener([&draws](const Replay::Draw& draw) { draws.push_back(draw); });
+    w.Tray().drawsCopies = GetParam().copies;
+    const std::vector<BlockPattern> authored = w.content.patterns.patterns;
+    std::vector<BlockPattern> list = authored;
     for (int tray = 0; tray < 20; ++tray) {
-        draws.clear();
-        w.Tray().ResetSelectArea();
-        w.Tray().DrawPatternBlock();
-        ASSERT_EQ(draws.size(), static_cast<std::size_t>(BlockSpawner::Amount));
-        for (int slot = 0; slot < BlockSpawner::Amount; ++slot) {
-            const Replay::Draw& draw = draws[static_cast<std::size_t>(slot)];
-            EXPECT_EQ(w.Slot(slot).pattern, AsDrawn(list[static_cast<std::size_t>(draw.pattern)], draw))
+        const std::vector<Replay::Draw> draws = DrawTray(w);
+        std::vector<BlockPattern> pieces;
+        for (const Replay::Draw& draw : draws) {
+            const auto index = static_cast<std::size_t>(draw.pattern);
+            if (GetParam().copies) {
+                pieces.push_back(AsDrawn(authored[index], draw));
+            } else {
+                list[index] = AsDrawn(list[index], draw);
+            }
+        }
+        for (int slot = 0; slot < static_cast<int>(draws.size()); ++slot) {
+            const auto index = static_cast<std::size_t>(draws[static_cast<std::size_t>(slot)].pattern);
+            EXPECT_EQ(w.Slot(slot).pattern,
+                      GetParam().copies ? pieces[static_cast<std::size_t>(slot)] : list[index])
                 << "tray " << tray << ", slot " << slot;
         }
     }
     EXPECT_EQ(w.content.patterns.patterns, list);
+    // The states the tray tells for its list turn the authored shapes into the list as it is.
+    const std::vector<PatternState> states = w.Tray().ListState();
+    ASSERT_EQ(states.size(), authored.size());
+    for (std::size_t index = 0; index < authored.size(); ++index) {
+        BlockPattern shape = authored[index];
+        states[index].Apply(shape);
+        EXPECT_EQ(shape, list[index]) << "shape " << index;
+    }
 }
 
-// A replay names its seed only: the trays drawn before it, in this run or in any other, change nothing.
-TEST(BlockSpawner, ASeedDrawsTheSameTraysWhateverWasDrawnBefore) {
+INSTANTIATE_TEST_SUITE_P(BlockSpawner, ADraw,
+                         testing::Values(DrawKind{"OfTheTray", false}, DrawKind{"OfTheFirstReplays", true}),
+                         [](const testing::TestParamInfo<DrawKind>& param) { return param.param.name; });
+
+TEST(BlockSpawner, OneEntryDrawnTwiceInATrayGivesTwoPiecesAlike) {
+    LogCapture quiet;
+    GameWorld w;
+    w.StartGame();
+    int repeats = 0;
+    for (int tray = 0; tray < 100; ++tray) {
+        w.Tray().patternSize = 6;
+        const std::vector<Replay::Draw> draws = DrawTray(w);
+        for (std::size_t a = 0; a < draws.size(); ++a) {
+            for (std::size_t b = a + 1; b < draws.size(); ++b) {
+                if (draws[a].pattern == draws[b].pattern) {
+                    ++repeats;
+                    EXPECT_EQ(w.Slot(static_cast<int>(a)).pattern, w.Slot(static_cast<int>(b)).pattern)
+                        << "tray " << tray << ", slots " << a << " and " << b;
+                }
+            }
+        }
+    }
+    EXPECT_GT(repeats, 10);
+}
+
+// Whether the piece's cubes, as a set, are the authored shape's under some quarter turn.
+bool IsATurnOf(const BlockPattern& authored, const BlockPattern& piece) {
+    auto cubes = [](const BlockPattern& pattern) {
+        std::vector<std::pair<int, int>> set;
+        for (const Vector2Int cube : pattern.coordinates) {
+            set.emplace_back(cube.x, cube.y);
+        }
+        std::sort(set.begin(), set.end());
+        return set;
+    };
+    BlockPattern turned = authored;
+    for (int turn = 0; turn < 4; ++turn, turned.Rotate90()) {
+        if (turned.Size == piece.Size && cubes(turned) == cubes(piece)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A shape with a mirror image comes mirrored half the time: the flips and turns on the list even out,
+// where flipping the authored shape each time would mirror it two draws in three.
+TEST(BlockSpawner, AShapeWithAMirrorImageComesMirroredHalfTheTime) {
+    LogCapture quiet;
+    GameWorld w;
+    w.StartGame();
+    const std::vector<BlockPattern> authored = w.content.patterns.patterns;
+    const std::size_t drawable = Patterns::WidestPatternCount;
+    ASSERT_GE(authored.size(), drawable);
+    std::vector<bool> chiral(drawable);
+    for (std::size_t index = 0; index < drawable; ++index) {
+        BlockPattern mirrored = authored[index];
+        mirrored.HorizontalFlip();
+        chiral[index] = !IsATurnOf(authored[index], mirrored);
+    }
+    ASSERT_GT(std::count(chiral.begin(), chiral.end(), true), 0);
+    std::vector<int> drawn(drawable, 0);
+    std::vector<int> mirrored(drawn);
+    for (int tray = 0; tray < 3000; ++tray) {
+        w.Tray().patternSize = static_cast<float>(drawable);
+        const std::vector<Replay::Draw> draws = DrawTray(w);
+        for (int slot = 0; slot < static_cast<int>(draws.size()); ++slot) {
+            const auto index = static_cast<std::size_t>(draws[static_cast<std::size_t>(slot)].pattern);
+            drawn[index] += 1;
+            mirrored[index] += IsATurnOf(authored[index], w.Slot(slot).pattern) ? 0 : 1;
+        }
+    }
+    for (std::size_t index = 0; index < drawable; ++index) {
+        if (!chiral[index]) {
+            EXPECT_EQ(mirrored[index], 0) << "shape " << index << " has no mirror image";
+            continue;
+        }
+        // Four standard deviations of the share in as many draws with even odds: one failure in some
+        // fifteen thousand shapes where the odds are even, and far below the two in three of a draw
+        // that flips the authored shape.
+        const double n = drawn[index];
+        ASSERT_GT(n, 500) << "shape " << index;
+        const double tolerance = 4 * std::sqrt(0.25 / n);
+        EXPECT_NEAR(mirrored[index] / n, 0.5, tolerance) << "shape " << index << ", " << n << " draws";
+    }
+}
+
+// A replay names its seed and the states of the list: the trays drawn before it, in this run or in any
+// other, change nothing.
+TEST(BlockSpawner, ASeedDrawsTheSameTraysFromTheSameListStatesWhateverWasDrawnBefore) {
     LogCapture quiet;
     // One world at a time: the game's controller and board are the latest world's.
-    auto trays = [](int before) {
+    std::vector<PatternState> states;
+    auto trays = [&states](int before) {
         GameWorld w;
         w.StartGame();
         for (int tray = 0; tray < before; ++tray) {
-            DrawnIndexes(w);
+            DrawTray(w);
         }
+        if (states.empty()) {
+            states = w.Tray().ListState();
+        }
+        w.Tray().SetListState(states);
+        EXPECT_EQ(w.Tray().ListState(), states);
         w.session.world.GetRandom().Seed(77);
         w.Tray().patternSize = 6;
         std::vector<std::string> drawn;
         for (int tray = 0; tray < 10; ++tray) {
-            DrawnIndexes(w);
+            DrawTray(w);
             drawn.push_back(Player::TrayText(w.Tray().blockParents));
         }
         return drawn;
     };
-    const std::vector<std::string> afterOthers = trays(25);
-    EXPECT_EQ(afterOthers, trays(0));
+    const std::vector<std::string> afterMany = trays(25);
+    EXPECT_EQ(trays(3), afterMany);
 }
 
 // ---------------------------------------------------------------------------------------------

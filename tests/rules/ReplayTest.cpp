@@ -18,6 +18,8 @@ Replay EveryLine() {
     replay.seed = 18'446'744'073'709'551'615ULL;
     // A range reached by adding 0.4 a draw, whose text must read back to the very same float.
     replay.rate = 6.0f + 0.4f + 0.4f + 0.4f + 0.4f + 0.4f + 0.4f + 0.4f;
+    // Shapes as authored (without a colour), drawn, and greyed.
+    replay.list = {{0, 0, 0}, {1, 3, 7}, {0, 2, 8}};
     replay.draws = {{0, 1, 0, 0}, {11, 7, 2, 3}, {5, 4, 1, 2}};
     replay.steps = {{Kind::Pick, 19, 2, {}},
                     {Kind::Off, 20, 0, {}},
@@ -33,11 +35,24 @@ Replay EveryLine() {
 TEST(Replay, ReadsBackWhatItWrote) {
     const Replay replay = EveryLine();
     const std::string text = replay.Write();
-    EXPECT_EQ(text.substr(0, text.find('\n')), "octoblock replay 1");
+    EXPECT_EQ(text.substr(0, text.find('\n')), "octoblock replay 2");
     std::string error;
     const std::optional<Replay> read = Replay::Parse(text, error);
     ASSERT_TRUE(read) << error;
     EXPECT_EQ(*read, replay);
+}
+
+// The first replays have no list line: their games drew from copies of the authored shapes.
+TEST(Replay, OfTheFirstVersionIsReadWithoutAListAndWrittenBackAsItWas) {
+    const std::string text =
+        "octoblock replay 1\nseed 5\nrate 6\ndraw 1 2 0 3\npick 0 4\nrelease 5\nscore 0\n";
+    std::string error;
+    const std::optional<Replay> read = Replay::Parse(text, error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ(read->version, Replay::kCopyDrawVersion);
+    EXPECT_TRUE(read->list.empty());
+    EXPECT_EQ(read->draws.size(), 1u);
+    EXPECT_EQ(read->Write(), text);
 }
 
 TEST(Replay, ReadsLinesEndedTheWindowsWay) {
@@ -71,6 +86,7 @@ TEST_P(ADamagedReplay, IsRefusedNamingItsLine) {
 }
 
 const std::string kHead = "octoblock replay 1\nseed 5\nrate 6\ndraw 1 2 0 3\n";
+const std::string kListHead = "octoblock replay 2\nseed 5\nrate 6\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ADamagedReplay,
@@ -78,7 +94,27 @@ INSTANTIATE_TEST_SUITE_P(
         Damaged{"Empty", "", "line 1", "before its score"},
         Damaged{"ForeignText", "{\"ints\":{}}\n", "line 1", "not an octoblock replay"},
         Damaged{"WrongMagic", "octoblock replays 1\nseed 5\nscore 0\n", "line 1", "not an octoblock replay"},
-        Damaged{"LaterVersion", "octoblock replay 2\nseed 5\nscore 0\n", "line 1", "version 2"},
+        Damaged{"LaterVersion", "octoblock replay 3\nseed 5\nscore 0\n", "line 1", "version 3"},
+        Damaged{"VersionZero", "octoblock replay 0\nseed 5\nscore 0\n", "line 1", "version 0"},
+        Damaged{"NoList", kListHead + "draw 1 2 0 3\nscore 0\n", "line 4", "list FLIP,TURN,COLOUR"},
+        Damaged{"ListFlipTwo", kListHead + "list 0,0,0 2,0,1\nscore 0\n", "line 4",
+                "shape 1 reads \"2,0,1\""},
+        Damaged{"ListTurnFour", kListHead + "list 0,4,0\nscore 0\n", "line 4", "shape 0 reads \"0,4,0\""},
+        Damaged{"ListColourNine", kListHead + "list 1,1,9\nscore 0\n", "line 4", "a colour 0 to 8"},
+        Damaged{"ListStateShort", kListHead + "list 1,1 0,0,0\nscore 0\n", "line 4", "shape 0 reads"},
+        Damaged{"ListStateLong", kListHead + "list 0,0,0 1,1,1,1\nscore 0\n", "line 4", "shape 1 reads"},
+        Damaged{"ListStateSigned", kListHead + "list 0,+1,0\nscore 0\n", "line 4", "shape 0 reads"},
+        Damaged{"ListLongerThanAnyList",
+                kListHead + "list" +
+                    [] {
+                        std::string states;
+                        for (int i = 0; i <= 1000; ++i) {
+                            states += " 0,0,1";
+                        }
+                        return states;
+                    }() +
+                    "\nscore 0\n",
+                "line 4", "up to 1000 shapes"},
         Damaged{"VersionNoNumber", "octoblock replay one\nseed 5\nscore 0\n", "line 1", "version one"},
         Damaged{"NoSeed", "octoblock replay 1\ndraw 1 2 0 3\nscore 0\n", "line 2", "seed N"},
         Damaged{"NegativeSeed", "octoblock replay 1\nseed -5\nscore 0\n", "line 2", "seed N"},

@@ -10,13 +10,20 @@ import { usePhoneBrowser } from './suite.mjs';
 
 const timeout = 180000;
 // Recorded by `octoblock --headless --autoplay --games 2 --seed 11 --data-dir DIR` (its second game,
-// the first after the tutorial); tests/app/replay_checks.sh plays the same file natively.
-const replayText = readFileSync(path.join(repoDir, 'tests', 'replays', 'bot-seed-11.replay'), 'utf8');
-const recordedDraws = replayText
-  .split('\n')
-  .filter((line) => line.startsWith('draw '))
-  .map((line) => line.slice('draw '.length));
-const recordedScore = Number(/^score (\d+)$/m.exec(replayText)[1]);
+// the first after the tutorial), one of each replay version; tests/app/replay_checks.sh plays the same
+// files natively.
+const replays = ['bot-seed-11.replay', 'bot-seed-11-v2.replay'].map((file) => {
+  const text = readFileSync(path.join(repoDir, 'tests', 'replays', file), 'utf8');
+  return {
+    file,
+    text,
+    draws: text
+      .split('\n')
+      .filter((line) => line.startsWith('draw '))
+      .map((line) => line.slice('draw '.length)),
+    score: Number(/^score (\d+)$/m.exec(text)[1]),
+  };
+});
 
 describe('a recorded game in the browser', () => {
   const suite = usePhoneBrowser();
@@ -31,39 +38,48 @@ describe('a recorded game in the browser', () => {
     return { context, ...opened };
   }
 
-  test('plays to the draws and the score the native game recorded', { timeout }, async () => {
-    const { context, page, faults } = await pageGiven(replayText);
-    try {
-      // The page plays in real time: the game's half a minute, and some room.
-      await page.waitForFunction(() => window.octoblock?.replayResult() != null, null, {
-        timeout: 150000,
-        polling: 500,
-      });
-      const result = await page.evaluate(() => window.octoblock.replayResult());
-      assert.equal(result.difference, '');
-      assert.equal(result.score, recordedScore);
-      assert.equal(result.recordedScore, recordedScore);
-      assert.ok(recordedDraws.length > 3, `${recordedDraws.length} draws`);
-      assert.deepEqual(result.draws, recordedDraws);
-      // A fresh install in memory: the player's own progress is neither read nor written.
-      assert.equal(await storedPrefs(page), null);
-      assert.deepEqual(faults, []);
-    } finally {
-      await context.close();
-    }
-  });
+  for (const replay of replays) {
+    test(`plays ${replay.file} to the draws and the score the native game recorded`, { timeout }, async () => {
+      const { context, page, faults } = await pageGiven(replay.text);
+      try {
+        // The page plays in real time: the game's half a minute, and some room.
+        await page.waitForFunction(() => window.octoblock?.replayResult() != null, null, {
+          timeout: 150000,
+          polling: 500,
+        });
+        const result = await page.evaluate(() => window.octoblock.replayResult());
+        assert.equal(result.difference, '');
+        assert.equal(result.score, replay.score);
+        assert.equal(result.recordedScore, replay.score);
+        assert.ok(replay.draws.length > 3, `${replay.draws.length} draws`);
+        assert.deepEqual(result.draws, replay.draws);
+        // A fresh install in memory: the player's own progress is neither read nor written.
+        assert.equal(await storedPrefs(page), null);
+        assert.deepEqual(faults, []);
+      } finally {
+        await context.close();
+      }
+    });
+  }
 
-  test('refuses a damaged replay by its line instead of starting', { timeout }, async () => {
-    const damaged = replayText.replace(/^pick \d+/m, 'pick 7');
-    const line = damaged.split('\n').findIndex((text) => text.startsWith('pick 7')) + 1;
-    const { context, page } = await pageGiven(damaged);
-    try {
-      await page.waitForFunction(() => document.getElementById('problem') !== null, null, { timeout: 60000 });
-      const message = await page.evaluate(() => document.getElementById('problem').textContent);
-      assert.match(message, new RegExp(`the replay handed to the page, line ${line}: `));
-      assert.equal(await page.evaluate(() => window.octoblock === undefined), true);
-    } finally {
-      await context.close();
-    }
-  });
+  // A step no game allows in the first version, a shape's state no draw leaves in the second.
+  const damages = [
+    { text: replays[0].text.replace(/^pick \d+/m, 'pick 7'), starts: 'pick 7' },
+    { text: replays[1].text.replace(/^list \d+,\d+,/m, 'list 0,4,'), starts: 'list 0,4,' },
+  ];
+  for (const { text: damaged, starts } of damages) {
+    test(`refuses a replay damaged at "${starts}" by its line instead of starting`, { timeout }, async () => {
+      const line = damaged.split('\n').findIndex((text) => text.startsWith(starts)) + 1;
+      assert.ok(line > 0, `no line starts with ${starts}`);
+      const { context, page } = await pageGiven(damaged);
+      try {
+        await page.waitForFunction(() => document.getElementById('problem') !== null, null, { timeout: 60000 });
+        const message = await page.evaluate(() => document.getElementById('problem').textContent);
+        assert.match(message, new RegExp(`the replay handed to the page, line ${line}: `));
+        assert.equal(await page.evaluate(() => window.octoblock === undefined), true);
+      } finally {
+        await context.close();
+      }
+    });
+  }
 });
