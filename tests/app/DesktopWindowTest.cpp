@@ -233,6 +233,58 @@ INSTANTIATE_TEST_SUITE_P(Table, ClosingTheWindow,
                                            CloseCase{"QuitRequest", QuitRequest}),
                          CaseName());
 
+// A player who switches to another window mid-turn and back: the turn, not yet saved, is on the disk while
+// the game is away, the window stays open, and the game plays on when it comes back.
+TEST_F(DesktopWindowTest, KeepsTheInterruptedGameWhenTheFocusGoesAndPlaysOnWhenItComesBack) {
+    DragAndDrop(Pointer::Mouse, 1, kDrop);
+    ASSERT_EQ(nlohmann::json::parse(*game_->Written())["ints"][std::string(Player::KEY_SCORE)], kScoreBefore)
+        << "the turn was saved before the focus went";
+    SDL_Event event = CloseButton(windowId_);
+    event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    Push(event);
+    Frames(1);
+    const nlohmann::json stored = nlohmann::json::parse(*game_->Written());
+    EXPECT_EQ(stored["strings"][std::string(Player::KEY_BOARDDATA)], kBoardAfterDrop);
+    EXPECT_EQ(stored["ints"][std::string(Player::KEY_SCORE)], kScoreAfterDrop);
+
+    event.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    Push(event);
+    ASSERT_TRUE(RunUntilSettled());
+    EXPECT_FALSE(window_->Closed());
+    EXPECT_FALSE(game_->session.world.Paused()) << "something covers the game";
+    EXPECT_EQ(game_->Game().Score, kScoreAfterDrop);
+}
+
+// SDL's timer thread closes the window, as a player would after a while.
+Uint32 CloseLater(Uint32, void* window) {
+    SDL_Event event = CloseButton(*static_cast<Uint32*>(window));
+    SDL_PushEvent(&event);
+    return 0;
+}
+
+// The loop of play steps the game by the time that passed, which the game cannot outrun, and ends once
+// the window closes, the game having heard it quit.
+TEST_F(DesktopWindowTest, TheLoopOfPlayFollowsTheWallClockUntilTheWindowCloses) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0) << SDL_GetError();
+    bool quit = false;
+    game_->Game().quitting.AddListener([&quit](int, int, int) { quit = true; });
+    const World& world = game_->session.world;
+    const Ticks before = world.Now();
+    const Uint64 started = SDL_GetPerformanceCounter();
+    const SDL_TimerID timer = SDL_AddTimer(400, CloseLater, &windowId_);
+    ASSERT_NE(timer, 0) << SDL_GetError();
+    desktop_->RunUntilClosed();
+    const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - started) /
+                           static_cast<double>(SDL_GetPerformanceFrequency());
+    SDL_QuitSubSystem(SDL_INIT_TIMER);
+
+    EXPECT_TRUE(window_->Closed());
+    EXPECT_TRUE(quit) << "the game never heard it quit";
+    const double steps = static_cast<double>(world.Now() - before) / kTicksPerFrame;
+    EXPECT_GE(steps, 1) << "the game stood still for " << elapsed << " s";
+    EXPECT_LE(steps, elapsed * kFramesPerSecond + 2) << "in " << elapsed << " s";
+}
+
 struct KeyDown {
     SDL_Keycode key;
     bool repeat = false;

@@ -329,6 +329,31 @@ INSTANTIATE_TEST_SUITE_P(
                       NoDisplayCase{"DisplaysEmpty", "-u SDL_VIDEODRIVER DISPLAY= WAYLAND_DISPLAY="}),
     CaseName());
 
+// A GL driver that refuses the game's shaders, as Mesa does when told to read them from a folder where
+// each one was replaced by text that does not compile: the program ends with one line that says so, and 1.
+TEST_F(WindowedGameTest, ADriverThatRefusesTheShadersEndsTheProgramWithTheReasonAndOne) {
+    ASSERT_TRUE(WriteText(folder_.Path() / "wait.txt", "wait 1\n"));
+    const std::string script = " --script '" + (folder_.Path() / "wait.txt").string() + "'";
+    const std::filesystem::path dumped = folder_.Path() / "dumped";
+    const std::filesystem::path replaced = folder_.Path() / "replaced";
+    std::filesystem::create_directories(dumped);
+    std::filesystem::create_directories(replaced);
+    ASSERT_EQ(RunGame(folder_.Path(), script, "MESA_SHADER_DUMP_PATH='" + dumped.string() + "'").status, 0);
+    int shaders = 0;
+    for (const auto& shader : std::filesystem::directory_iterator(dumped)) {
+        ASSERT_TRUE(WriteText(replaced / shader.path().filename(), "broken(\n"));
+        ++shaders;
+    }
+    ASSERT_GT(shaders, 0) << "the driver is not Mesa, which alone dumps its shaders";
+
+    const std::filesystem::path errors = folder_.Path() / "errors.txt";
+    const test::CommandRun run =
+        RunGame(folder_.Path(), script, "MESA_SHADER_READ_PATH='" + replaced.string() + "'", errors);
+    EXPECT_EQ(run.status, 1) << ReadText(errors);
+    EXPECT_TRUE(ReadText(errors).starts_with("octoblock: the GL driver refused a shader: "))
+        << ReadText(errors);
+}
+
 struct OpenerCase {
     std::string name;
     std::string arguments;
