@@ -15,6 +15,7 @@
 
 #include "app/TouchPath.h"
 #include "flow/PlayKit.h"
+#include "platform/ads/LocalAdNetwork.h"
 #include "platform/audio/AudioTestKit.h"
 #include "platform/backends/desktop/DesktopBackend.h"
 #include "platform/backends/desktop/DesktopWindow.h"
@@ -234,8 +235,9 @@ INSTANTIATE_TEST_SUITE_P(Table, ClosingTheWindow,
                          CaseName());
 
 // A player who switches to another window mid-turn and back: the turn, not yet saved, is on the disk while
-// the game is away, the window stays open, and the game plays on when it comes back.
-TEST_F(DesktopWindowTest, KeepsTheInterruptedGameWhenTheFocusGoesAndPlaysOnWhenItComesBack) {
+// the game is away, and the game's return is what an interstitial waits for (the first one of a run
+// has no gap to wait out).
+TEST_F(DesktopWindowTest, KeepsTheInterruptedGameWhenTheFocusGoesAndShowsAnInterstitialWhenItComesBack) {
     DragAndDrop(Pointer::Mouse, 1, kDrop);
     ASSERT_EQ(nlohmann::json::parse(*game_->Written())["ints"][std::string(Player::KEY_SCORE)], kScoreBefore)
         << "the turn was saved before the focus went";
@@ -247,12 +249,17 @@ TEST_F(DesktopWindowTest, KeepsTheInterruptedGameWhenTheFocusGoesAndPlaysOnWhenI
     EXPECT_EQ(stored["strings"][std::string(Player::KEY_BOARDDATA)], kBoardAfterDrop);
     EXPECT_EQ(stored["ints"][std::string(Player::KEY_SCORE)], kScoreAfterDrop);
 
+    const LocalAdNetwork& network = game_->session.world.Service<LocalAdNetwork>();
+    for (int frame = 0; frame < 60 * 20 && !network.Report().interstitialLoaded; ++frame) {
+        Frames(1);
+    }
+    ASSERT_TRUE(network.Report().interstitialLoaded);
+    EXPECT_FALSE(network.Report().covered) << "an interstitial showed while the game was away";
     event.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
     Push(event);
-    ASSERT_TRUE(RunUntilSettled());
+    Frames(1);
     EXPECT_FALSE(window_->Closed());
-    EXPECT_FALSE(game_->session.world.Paused()) << "something covers the game";
-    EXPECT_EQ(game_->Game().Score, kScoreAfterDrop);
+    EXPECT_TRUE(network.Report().covered) << "no interstitial on the game's return";
 }
 
 // SDL's timer thread closes the window, as a player would after a while.
