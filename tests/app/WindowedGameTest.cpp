@@ -1,6 +1,7 @@
 // The real program in a real (offscreen) window: what the player sees after the tutorial, read off a
 // screenshot where the board's squares are.
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <ctime>
 #include <filesystem>
@@ -350,8 +351,10 @@ TEST_F(WindowedGameTest, ADriverThatRefusesTheShadersEndsTheProgramWithTheReason
     const test::CommandRun run =
         RunGame(folder_.Path(), script, "MESA_SHADER_READ_PATH='" + replaced.string() + "'", errors);
     EXPECT_EQ(run.status, 1) << ReadText(errors);
-    EXPECT_TRUE(ReadText(errors).starts_with("octoblock: the GL driver refused a shader: "))
-        << ReadText(errors);
+    const std::string said = ReadText(errors);
+    EXPECT_TRUE(said.starts_with("octoblock: the GL driver refused a shader: ")) << said;
+    // One line, whatever the driver's log ends with.
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
 struct OpenerCase {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace octo {
 namespace {
@@ -94,11 +95,26 @@ std::string ShaderLog(GLuint shader) {
     return log;
 }
 
+// The driver's logs, a line or more each, as one line of the program's error: their lines joined.
+std::string OneLine(const std::string& logs) {
+    std::string line;
+    std::size_t start = 0;
+    while (start < logs.size()) {
+        const std::size_t end = std::min(logs.find('\n', start), logs.size());
+        const std::string_view part = std::string_view(logs).substr(start, end - start);
+        if (part.find_first_not_of(" \t\r") != std::string_view::npos) {
+            line += (line.empty() ? "" : "; ") + std::string(part);
+        }
+        start = end + 1;
+    }
+    return line;
+}
+
 GLuint FinishProgram(const PendingProgram& pending) {
     GLint linked = GL_FALSE;
     glGetProgramiv(pending.program, GL_LINK_STATUS, &linked);
     const std::string problem =
-        linked == GL_TRUE ? std::string() : ShaderLog(pending.vertex) + ShaderLog(pending.fragment);
+        linked == GL_TRUE ? std::string() : OneLine(ShaderLog(pending.vertex) + ShaderLog(pending.fragment));
     glDeleteShader(pending.vertex);
     glDeleteShader(pending.fragment);
     if (linked != GL_TRUE) {
