@@ -27,14 +27,25 @@ const timeout = 180000;
 describe('saved progress in the page', () => {
   const suite = usePhoneBrowser();
 
-  test('a game interrupted by hiding the page is stored, plays on when shown, and resumes after a reload', { timeout }, async () => {
+  // A fresh context whose store holds a game past the tutorial, its page open on seed 3 without ads,
+  // handed to `play`; the page must raise no fault.
+  const onStoredGame = async (play, query = '') => {
     const context = await newPhoneContext(suite.browser);
     try {
       await seedStorage(context, { 'octoblock/prefs': savedPrefs() });
-      const { page, faults } = await openPage(context);
-      // The game shows an interstitial when it comes back into view; without ads the test plays on at once.
-      await page.goto(`${suite.served.url}?seed=3&ads=none`);
-      await waitForGame(page);
+      const opened = await openPage(context);
+      await opened.page.goto(`${suite.served.url}?seed=3&ads=none${query}`);
+      await waitForGame(opened.page);
+      await play(opened);
+      assert.deepEqual(opened.faults, []);
+    } finally {
+      await context.close();
+    }
+  };
+
+  test('a game interrupted by hiding the page is stored, plays on when shown, and resumes after a reload', { timeout }, async () => {
+    // The game shows an interstitial when it comes back into view; without ads the test plays on at once.
+    await onStoredGame(async ({ page }) => {
       const finger = await Finger.on(page);
       assert.equal((await dump(page)).tutorialStep, null);
 
@@ -63,21 +74,13 @@ describe('saved progress in the page', () => {
       assert.equal(resumed.tray, left.tray);
       assert.equal(resumed.tutorialStep, null);
       assert.equal(resumed.screen, 'Gameplay');
-      assert.deepEqual(faults, []);
-    } finally {
-      await context.close();
-    }
+    });
   });
 
   // The drop is the game's at the release, before its turn has played out on the screen: a page hidden
   // then, and never shown again, must still have stored it.
   test('a drop whose turn is still playing out when the page is hidden is on the board after a reload', { timeout }, async () => {
-    const context = await newPhoneContext(suite.browser);
-    try {
-      await seedStorage(context, { 'octoblock/prefs': savedPrefs() });
-      const { page, faults } = await openPage(context);
-      await page.goto(`${suite.served.url}?seed=3&ads=none`);
-      await waitForGame(page);
+    await onStoredGame(async ({ page }) => {
       const finger = await Finger.on(page);
       const before = await settled(page);
       const placement = findPlacement(before);
@@ -95,10 +98,7 @@ describe('saved progress in the page', () => {
       assert.equal(resumed.board, dropped.board);
       // The score shown counts up over the turn; the drop's points are the game's at the release.
       assert.ok(resumed.score > before.score, `the score ${resumed.score} kept the drop's points`);
-      assert.deepEqual(faults, []);
-    } finally {
-      await context.close();
-    }
+    });
   });
 
   test('a turn is stored between frames, never while one is drawn', { timeout }, async () => {
@@ -230,19 +230,11 @@ describe('saved progress in the page', () => {
   // to warnings and errors, as the window does, and prints the trace only where the address asks.
   for (const [query, traced] of [['', false], ['&log=all', true], ['&log=warnings', false]]) {
     test(`the page ${traced ? 'prints' : 'leaves out'} the game's trace with "${query || 'no log'}"`, { timeout }, async () => {
-      const context = await newPhoneContext(suite.browser);
-      try {
-        await seedStorage(context, { 'octoblock/prefs': savedPrefs() });
-        const { page, faults, log } = await openPage(context);
-        await page.goto(`${suite.served.url}?seed=3&ads=none${query}`);
-        await waitForGame(page);
+      await onStoredGame(async ({ page, log }) => {
         await playSomePiece(page, await Finger.on(page));
         await settled(page);
         assert.equal(log.some((line) => line.includes('SaveBoard - ')), traced);
-        assert.deepEqual(faults, []);
-      } finally {
-        await context.close();
-      }
+      }, query);
     });
   }
 });
