@@ -6,6 +6,7 @@
 
 #include "app/ScriptCommand.h"
 #include "platform/core/ReadNumber.h"
+#include "rules/DailyGame.h"
 
 namespace octo {
 namespace {
@@ -16,6 +17,8 @@ constexpr const char* kUsage =
     "\n"
     "  --headless          no window: the game runs on the fixed 60 Hz clock\n"
     "  --seed N            the first game's seed (without it, one from the clock)\n"
+    "  --daily [DATE]      the first game is the daily game of DATE (YYYY-MM-DD; today, UTC,\n"
+    "                      unless given)\n"
     "  --data-dir DIR      where prefs.json, analytics.jsonl and replays/ live\n"
     "                      (default $XDG_DATA_HOME/octoblock)\n"
     "  --script FILE|-     runs the commands of FILE, or of standard input, then exits\n"
@@ -105,6 +108,21 @@ bool ReadValue(std::string_view flag, std::string_view text, Options& options, s
     return true;
 }
 
+// Takes the date after --daily when one follows; false, with a message, when what follows is no date.
+bool ReadDaily(int argc, char** argv, int& i, Options& options, std::string& error) {
+    options.daily = std::string();
+    if (i + 1 >= argc || std::string_view(argv[i + 1]).starts_with("--")) {
+        return true;
+    }
+    const std::string_view date = argv[++i];
+    if (!DailyGame::ParseDate(date)) {
+        error = "--daily takes a date as YYYY-MM-DD (a day of the calendar), not " + std::string(date);
+        return false;
+    }
+    options.daily = std::string(date);
+    return true;
+}
+
 }  // namespace
 
 std::uint64_t Options::SeedOrClock() const {
@@ -144,6 +162,10 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
             options.reportHeap = true;
         } else if (flag == "--fullscreen") {
             options.fullscreen = true;
+        } else if (flag == "--daily") {
+            if (!ReadDaily(argc, argv, i, options, error)) {
+                return std::nullopt;
+            }
         } else if (TakesValue(flag)) {
             if (i + 1 >= argc) {
                 error = std::string(flag) + " needs a value";
@@ -173,6 +195,10 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
         error =
             "--replay plays the recorded game alone, from its own seed and in memory: it takes no --script, "
             "--autoplay, --seed or --data-dir";
+        return std::nullopt;
+    }
+    if (options.daily && (options.seed || options.replay)) {
+        error = "--daily plays the day's own seed: it takes no --seed or --replay";
         return std::nullopt;
     }
     if (!logGiven && !options.headless) {

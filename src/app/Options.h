@@ -14,6 +14,8 @@ namespace octo {
 struct Options {
     bool headless = false;
     std::optional<std::uint64_t> seed;
+    // The first game is the daily game of this day, "YYYY-MM-DD", or of today (UTC) when empty.
+    std::optional<std::string> daily;
     // Where prefs.json lives; none for the bot unless given, so that its games start from a fresh
     // install every time and never touch a player's progress.
     std::optional<std::filesystem::path> dataDirectory;

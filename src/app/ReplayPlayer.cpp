@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/Session.h"
+#include "flow/DailyRequest.h"
 #include "flow/GameController.h"
 #include "flow/Player.h"
 #include "pieces/BlockSpawner.h"
@@ -48,8 +49,13 @@ std::unique_ptr<PrefsStore> ReplayPlayer::FreshStore() {
     return store;
 }
 
+// A daily replay is played as the daily game of its day, which starts as every player's does.
 ReplayPlayer::ReplayPlayer(Session& session, Replay replay)
-    : session_(&session), replay_(std::move(replay)), touch_(session) {}
+    : session_(&session), replay_(std::move(replay)), touch_(session) {
+    if (!replay_.daily.empty()) {
+        session.world.Service<DailyRequest>().day = replay_.daily;
+    }
+}
 
 ReplayPlayer::Status ReplayPlayer::StepFrame() {
     const GameController* game = GameController::controller;
@@ -59,6 +65,10 @@ ReplayPlayer::Status ReplayPlayer::StepFrame() {
                 Prepare(*GameController::controller);
             }
             if (game != nullptr && game->recorder.Recording()) {
+                if (std::string difference = DailyDifference(); !difference.empty()) {
+                    Finish(std::move(difference));
+                    break;
+                }
                 // The frame just run drew the first tray: it is the game's frame 0.
                 next_ = 1;
                 phase_ = Phase::Steps;
@@ -130,6 +140,15 @@ bool ReplayPlayer::TakeStep(const Replay::Step& step) {
                                   : std::move(difference));
     }
     return taken;
+}
+
+std::string ReplayPlayer::DailyDifference() const {
+    const Replay& game = GameController::controller->recorder.Game();
+    if (replay_.daily.empty() || (replay_.rate == game.rate && replay_.list == game.list)) {
+        return {};
+    }
+    return "the daily game of " + replay_.daily +
+           " starts from the opening range of shapes, each as authored, and the replay does not";
 }
 
 bool ReplayPlayer::Ended() const {

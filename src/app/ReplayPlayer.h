@@ -49,6 +49,8 @@ private:
     // Tells the game how the recorded one began: its range of shapes and how its draw went.
     void Prepare(GameController& game) const;
     bool TakeStep(const Replay::Step& step);
+    // Empty unless the replay says it is a daily game and does not start as that day's game does.
+    std::string DailyDifference() const;
     bool Ended() const;
     void Finish(std::string difference);
     // The first draw the game made otherwise than recorded; empty when there is none so far (or at

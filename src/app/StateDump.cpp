@@ -55,6 +55,7 @@ std::string DumpState(Session& session) {
     const PrefsStore& prefs = session.world.Prefs();
     state["highScore"] = Player::HighScore(prefs);
     state["seed"] = session.seed;
+    state["daily"] = GameController::controller != nullptr ? GameController::controller->daily : "";
     const GameController* game = GameController::controller;
     const BoardController* board = BoardController::board;
     state["score"] = game != nullptr ? nlohmann::json(game->Score) : nlohmann::json(nullptr);

@@ -9,6 +9,7 @@
 #include "app/ReplayPlayer.h"
 #include "app/ScriptRunner.h"
 #include "app/Session.h"
+#include "flow/DailyRequest.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/openal/OpenAlOutput.h"
 #include "platform/backends/desktop/DesktopBackend.h"
@@ -35,8 +36,10 @@ std::unique_ptr<octo::Session> MakeSession(const octo::Options& options, octo::G
     auto prefs = std::make_unique<octo::PrefsStore>(
         options.dataDirectory ? octo::PrefsStore::InDirectory(*options.dataDirectory)
                               : octo::PrefsStore::InMemory());
-    return std::make_unique<octo::Session>(content, std::move(prefs), options.SeedOrClock(),
-                                           options.dataDirectory, options.ads);
+    auto session = std::make_unique<octo::Session>(content, std::move(prefs), options.SeedOrClock(),
+                                                   options.dataDirectory, options.ads);
+    session->world.Service<octo::DailyRequest>().day = options.daily;
+    return session;
 }
 
 // A script file is read whole before the game starts, so that one that cannot be run is refused as a bad

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cassert>
 #include <string>
+#include <utility>
 
 #include "audio/AudioManager.h"
 #include "audio/Sounds.h"
+#include "flow/DailyRecord.h"
+#include "flow/DailyRequest.h"
 #include "flow/InputModule.h"
 #include "flow/Player.h"
 #include "flow/ReplayShelf.h"
@@ -19,8 +22,10 @@
 #include "pieces/Theme.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/system/LocalClock.h"
 #include "platform/system/StorageWriter.h"
 #include "rules/BoardModel.h"
+#include "rules/DailyGame.h"
 #include "rules/Score.h"
 
 namespace octo {
@@ -84,6 +89,14 @@ void GameController::GameStart() {
     InputModule::SetInputReceiver(this);
     Combo() = 1;
     Score = Player::Score(prefs);
+    if (std::optional<std::string> asked =
+            std::exchange(GetWorld().Service<DailyRequest>().day, std::nullopt)) {
+        dailyDue_ = asked->empty() ? Today() : *asked;
+    }
+    // An interrupted game resumes as the game it was, of its own day whatever the clock says now; the
+    // daily game asked for waits for the next start.
+    daily = Score > 0 ? DailyRecord::SavedDay(prefs) : dailyDue_;
+    dailyStarting.Invoke(daily);
     Model().score = Score;
     SetScore(0, false, kWhite, false);
     spawner->patternSize = 6;
@@ -95,9 +108,24 @@ void GameController::GameStart() {
     }
 }
 
+void GameController::DailyStart() {
+    dailyDue_ = Today();
+    GameStart();
+}
+
+std::string GameController::Today() const {
+    return DailyGame::DateText(GetWorld().Service<LocalClock>().UtcToday());
+}
+
 void GameController::StartDrawBlock() {
     PrefsStore& prefs = GetWorld().Prefs();
     starting_ = false;
+    // The daily game is the same for every player, a new one too: it has no tutorial, and the
+    // tutorial is not offered after it.
+    if (isFirst && !daily.empty() && Score == 0) {
+        Player::isFirst(prefs, false);
+        isFirst = false;
+    }
     if (isFirst) {
         tutorial->SetEnabled(true);
         Player::isFirst(prefs, false);
@@ -146,6 +174,8 @@ void GameController::Restart() {
     // The points and checks still to come belong to the game that ends here.
     GetWorld().Tweens().CancelAll(Object());
     KeepRecordedGame();
+    // A daily game restarts as the same day's game, from its start.
+    dailyDue_ = daily;
     BeginRecordedGame();
     Player::LoseCount(prefs, Player::LoseCount(prefs) + 1);
     restartCount -= 1;
@@ -184,6 +214,7 @@ void GameController::GameOver() {
     if (Model().score > highScoreBefore) {
         Player::HighScore(prefs, Model().score);
     }
+    KeepDailyBest();
     ClearSavedGame();
     Player::LoseCount(prefs, Player::LoseCount(prefs) + 1);
     loseOrRestart += 1;
@@ -201,6 +232,11 @@ void GameController::GameOver() {
 void GameController::BeginRecordedGame() {
     Random& random = GetWorld().GetRandom();
     const bool first = gamesBegun_++ == 0;
+    daily = std::exchange(dailyDue_, std::string());
+    if (!daily.empty()) {
+        BeginDailyGame();
+        return;
+    }
     const std::uint64_t seed = first ? random.SeedInUse() : random.NextSeed();
     random.Seed(seed);
     if (first && openingRate) {
@@ -210,6 +246,23 @@ void GameController::BeginRecordedGame() {
         spawner->SetListState(*openingList);
     }
     recorder.Arm(seed, spawner->patternSize, spawner->ListState());
+}
+
+// Whatever came before in the run, the day's game draws from the day's seed, the opening range of
+// shapes and every shape as authored, as on a fresh install.
+void GameController::BeginDailyGame() {
+    const std::uint64_t seed = DailyGame::Seed(*DailyGame::ParseDate(daily));
+    GetWorld().GetRandom().Seed(seed);
+    spawner->patternSize = Player::kDefaultRate;
+    spawner->SetListState(std::vector<PatternState>(spawner->ListState().size()));
+    recorder.Arm(seed, spawner->patternSize, spawner->ListState(), daily);
+}
+
+void GameController::KeepDailyBest() {
+    if (!daily.empty()) {
+        DailyRecord::Keep(GetWorld().Prefs(), daily, Model().score,
+                          GetWorld().Service<LocalClock>().UtcToday());
+    }
 }
 
 void GameController::KeepRecordedGame() {
@@ -303,6 +356,7 @@ void GameController::ClearSavedGame() {
     PrefsStore& prefs = GetWorld().Prefs();
     Player::ClearSaveBlock(prefs);
     Player::ClearSaveBoard(prefs);
+    DailyRecord::SaveDay(prefs, "");
     Player::Score(prefs, 0);
 }
 
@@ -317,6 +371,7 @@ void GameController::SaveGame() {
         Player::SaveBoard(prefs, Model());
         Player::SaveBlock(prefs, spawner->blockParents, spawner->patternSize);
     }
+    DailyRecord::SaveDay(prefs, daily);
     Player::Score(prefs, Model().score);
 }
 

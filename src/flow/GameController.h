@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "flow/GameRecorder.h"
@@ -52,10 +53,14 @@ public:
     // The states the shape list is put into before the run's first game draws, when it replays a game;
     // otherwise the list is as the draws before left it.
     std::optional<std::vector<PatternState>> openingList;
+    // The day of the daily game under way, "YYYY-MM-DD"; empty for any other game.
+    std::string daily;
 
     // What the screens and the ads are told, as the scene binds it.
     EventList<> gameStarting;
     EventList<> restarting;
+    // The day of the game that starts, empty when it is no daily game.
+    EventList<const std::string&> dailyStarting;
     // The shown score: its old value, the points added and whether they count up.
     EventList<int, int, bool> scoreShown;
     EventList<> ratingDue;
@@ -81,6 +86,8 @@ public:
 
     void GamePlaySetup();
     void GameStart();
+    // Starts today's daily game, as the panel's Daily control does.
+    void DailyStart();
     void StartDrawBlock();
     void Restart();
     // The end of the restart's screen routine: play goes on.
@@ -118,6 +125,12 @@ public:
 private:
     // Gives the game that begins a seed of its own and records it.
     void BeginRecordedGame();
+    // Starts the daily game of `daily` as every player's starts, and records it.
+    void BeginDailyGame();
+    // The day on the world's clock, "YYYY-MM-DD".
+    std::string Today() const;
+    // Keeps the score of a daily game that has ended as its day's best when it beats it.
+    void KeepDailyBest();
     // Keeps the recorded game that ends here with its score.
     void KeepRecordedGame();
     // Saves on leaving: a game with points is one to resume.
@@ -134,6 +147,8 @@ private:
 
     std::vector<Vector2Int> heldSquares_;
     int gamesBegun_ = 0;
+    // The day of the daily game the coming start begins; empty for a game of its own seed.
+    std::string dailyDue_;
     bool starting_ = false;
     bool restarting_ = false;
     // A drop whose turn is not stored yet.

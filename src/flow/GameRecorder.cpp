@@ -13,9 +13,10 @@ std::int64_t WholeFrames(Ticks time) {
 
 }  // namespace
 
-void GameRecorder::Arm(std::uint64_t seed, float rate, std::vector<PatternState> list) {
+void GameRecorder::Arm(std::uint64_t seed, float rate, std::vector<PatternState> list, std::string daily) {
     game_ = Replay{};
     game_.seed = seed;
+    game_.daily = std::move(daily);
     game_.rate = rate;
     game_.list = std::move(list);
     armed_ = true;

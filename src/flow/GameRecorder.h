@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/core/Time.h"
@@ -18,7 +19,8 @@ namespace octo {
 // tutorial's, one resumed from an earlier run) records nothing.
 class GameRecorder {
 public:
-    void Arm(std::uint64_t seed, float rate, std::vector<PatternState> list = {});
+    // A daily game is armed with its day, "YYYY-MM-DD".
+    void Arm(std::uint64_t seed, float rate, std::vector<PatternState> list = {}, std::string daily = {});
     bool Recording() const { return started_; }
     // The game under way, or the last one finished.
     const Replay& Game() const { return game_; }

@@ -4,19 +4,46 @@
 
 #include "audio/AudioManager.h"
 #include "audio/Sounds.h"
+#include "flow/DailyRecord.h"
 #include "flow/GameController.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/render/Text3D.h"
 #include "presentation/UIController.h"
 
 namespace octo {
+namespace {
+
+// How far the best and the day's best stand to either side of the panel's middle, side by side.
+constexpr float kBesideDailyBest = 1.2f;
+
+void SetX(SceneObject& object, float x) {
+    const Vector3 at = object.LocalPosition();
+    object.SetLocalPosition({x, at.y, at.z});
+}
+
+}  // namespace
 
 void GameOver::OnStart() {
     hiscore = GameController::controller->highScoreBefore;
     score = GameController::controller->Model().score;
     textScore->text = "0";
     textHiScore->text = std::to_string(hiscore);
+    ShowDailyBest();
     UIController::ui->HidePlayButton();
+}
+
+// The day's best is stored at the game over, this game's score counted in.
+void GameOver::ShowDailyBest() {
+    const std::string& day = GameController::controller->daily;
+    const bool daily = !day.empty();
+    dailyBest->SetActive(daily);
+    SetX(*bestLabel, daily ? -kBesideDailyBest : 0);
+    SetX(textHiScore->Object(), daily ? -kBesideDailyBest : 0);
+    if (daily) {
+        SetX(*dailyBest, kBesideDailyBest);
+        textDailyBest->text = std::to_string(DailyRecord::Best(GetWorld().Prefs(), day));
+    }
 }
 
 void GameOver::Count() {

@@ -16,11 +16,16 @@ public:
     int hiscore = 0;
     int score = 0;
     SceneObject* playButton = nullptr;
+    // A daily game's panel shows the day's best beside the best, which moves aside for it.
+    SceneObject* bestLabel = nullptr;
+    SceneObject* dailyBest = nullptr;
+    Text3D* textDailyBest = nullptr;
 
     void OnStart();
     void Count();
 
 private:
+    void ShowDailyBest();
     void CountUpdate(float v);
     void CountComplete();
     void SwitchHiscore();

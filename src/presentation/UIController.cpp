@@ -5,6 +5,7 @@
 #include "flow/GameController.h"
 #include "flow/Player.h"
 #include "pieces/BlockSpawner.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Text3D.h"
@@ -81,6 +82,11 @@ void UIController::SetScoreText(int score, int value, bool isRaiseUp) {
     }
     tweens.Value(&scoreText->Object(), static_cast<float>(score), static_cast<float>(score + value), 0.3f)
         .OnUpdate([this](float v) { UpdateScoreText(v); });
+}
+
+void UIController::ShowDaily(const std::string& day) {
+    dailyTitle->SetActive(!day.empty());
+    dailyDate->text = day;
 }
 
 void UIController::UpdateScoreText(float v) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -41,6 +42,9 @@ public:
     UIScene uIScene = UIScene::None;
     Text3D* scoreText = nullptr;
     Text3D* highScoreText = nullptr;
+    // Over a daily game: "Daily" and its day.
+    SceneObject* dailyTitle = nullptr;
+    Text3D* dailyDate = nullptr;
     // Told, just before the rate-us popup shows, whether the player asked for it (true) or the game
     // did: the popup reports who opened it when it logs its rating.
     EventList<bool> ratePopupShowing;
@@ -55,6 +59,8 @@ public:
     void ShowUIGameOver();
     Routine ShowIEGameOver();
     void SetScoreText(int score, int value, bool isRaiseUp);
+    // Shows the day of a daily game, or nothing for an empty one.
+    void ShowDaily(const std::string& day);
     void ShowTopBar();
     void ShowTopTexts();
     void ShowTopButtons();

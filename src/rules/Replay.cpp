@@ -10,6 +10,7 @@
 #include "platform/core/Time.h"
 #include "rules/BlockColor.h"
 #include "rules/BoardModel.h"
+#include "rules/DailyGame.h"
 #include "rules/Patterns.h"
 #include "rules/Score.h"
 
@@ -49,6 +50,7 @@ public:
 private:
     std::string Header(const std::vector<std::string_view>& words);
     std::string Seed(const std::vector<std::string_view>& words);
+    std::string Daily(const std::vector<std::string_view>& words);
     std::string Rate(const std::vector<std::string_view>& words);
     std::string List(const std::vector<std::string_view>& words);
     std::string Draw(const std::vector<std::string_view>& words);
@@ -57,7 +59,7 @@ private:
     // Empty when the step's frame is a number within a day that does not go back.
     std::string Frame(std::string_view text, std::int64_t& frame) const;
 
-    enum class Part { Header, Seed, Rate, List, Body, Done };
+    enum class Part { Header, Seed, Daily, Rate, List, Body, Done };
 
     Replay* replay_;
     Part part_ = Part::Header;
@@ -74,6 +76,8 @@ std::string Reader::Line(std::string_view line) {
             return Header(words);
         case Part::Seed:
             return Seed(words);
+        case Part::Daily:
+            return Daily(words);
         case Part::Rate:
             return Rate(words);
         case Part::List:
@@ -115,7 +119,27 @@ std::string Reader::Seed(const std::vector<std::string_view>& words) {
         !Read(words[1], replay_->seed, std::uint64_t{0}, UINT64_MAX)) {
         return "expected \"seed N\" with a whole number";
     }
+    part_ = replay_->version >= Replay::kDailyVersion ? Part::Daily : Part::Rate;
+    return {};
+}
+
+// A line of its own that only a daily game has: any other goes on to the rate. A daily game draws from
+// its day's seed, so a day that does not give the seed above is a changed file.
+std::string Reader::Daily(const std::vector<std::string_view>& words) {
     part_ = Part::Rate;
+    if (words.empty() || words[0] != "daily") {
+        return Rate(words);
+    }
+    const std::optional<std::chrono::sys_days> day =
+        words.size() == 2 ? DailyGame::ParseDate(words[1]) : std::nullopt;
+    if (!day) {
+        return "expected \"daily YYYY-MM-DD\" with a day of the calendar";
+    }
+    if (DailyGame::Seed(*day) != replay_->seed) {
+        return "the daily game of " + std::string(words[1]) + " draws from seed " +
+               std::to_string(DailyGame::Seed(*day)) + ", not " + std::to_string(replay_->seed);
+    }
+    replay_->daily = std::string(words[1]);
     return {};
 }
 
@@ -247,7 +271,11 @@ std::string Replay::Describe(const Draw& draw) {
 
 std::string Replay::Write() const {
     std::ostringstream text;
-    text << kMagic << ' ' << version << "\nseed " << seed << "\nrate " << NumberText(rate) << '\n';
+    text << kMagic << ' ' << version << "\nseed " << seed << '\n';
+    if (!daily.empty()) {
+        text << "daily " << daily << '\n';
+    }
+    text << "rate " << NumberText(rate) << '\n';
     if (version != kCopyDrawVersion) {
         text << "list";
         for (const PatternState& state : list) {

@@ -16,8 +16,9 @@ namespace octo {
 // (frame by frame, since the combo follows the held piece's path over the board and not only its drops) and
 // the score it ended with. Kept as text:
 //
-//   octoblock replay 2
+//   octoblock replay 3
 //   seed 42
+//   daily 2027-01-01                      only in a daily game: its day, whose seed it must have
 //   rate 6                                the tray's drawable range of shapes at its first draw
 //   list FLIP,TURN,COLOUR ...             the state of each shape of the list, in its order
 //   draw PATTERN COLOUR FLIP ROTATION     one line a piece, in the order drawn
@@ -28,14 +29,17 @@ namespace octo {
 //   cancel FRAME                          the piece goes back without a drop (the game lost focus)
 //   score N
 //
-// A replay of version 1 has no list line: its game drew each piece from a copy of its shape as authored.
+// A replay of version 1 has no list line: its game drew each piece from a copy of its shape as authored;
+// one of version 2 has no daily line.
 // Frames count the game's own frames from the one that drew its first tray, up to a day's: no step
 // lies further from the one before it than a script may wait, and no game lasts longer.
 struct Replay {
     static constexpr std::string_view kMagic = "octoblock replay";
-    static constexpr int kVersion = 2;
+    static constexpr int kVersion = 3;
     // The first version: no list line, each piece drawn from a copy of its authored shape.
     static constexpr int kCopyDrawVersion = 1;
+    // The first version that may say which day's daily game it is.
+    static constexpr int kDailyVersion = 3;
     static constexpr int kSlots = 3;
 
     struct Draw {
@@ -57,6 +61,8 @@ struct Replay {
 
     int version = kVersion;
     std::uint64_t seed = 0;
+    // The day of a daily game, "YYYY-MM-DD"; empty for any other game.
+    std::string daily;
     // A game begun by a restart draws on from the range the game before it had reached.
     float rate = 6;
     // From version 2 on: every shape's state at the game's start, in the list's order.

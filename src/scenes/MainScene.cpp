@@ -301,6 +301,40 @@ void AddFace(SceneObject& object, Color face, std::string label, Color labelColo
     text.color = labelColor;
 }
 
+// The Daily control beside Play: a child of the play button, so that it comes and goes with it and
+// follows it under the board.
+void BuildDailyButton(MainScene& s, SceneObject& play) {
+    SceneObject& daily = Child(s.world, "daily button", play);
+    RectTransform& rect = daily.AddComponent<RectTransform>();
+    rect.size = {260, 150};
+    rect.anchoredPosition = {370, 0};
+    GameController* game = s.game;
+    MakeTappable(s, daily, [game] { game->DailyStart(); });
+    AddFace(daily, s.content.scene.control, "Daily", s.content.scene.text);
+}
+
+// Left of the score while a daily game runs, as the captions on the ground are drawn.
+void BuildDailyTitle(MainScene& s, SceneObject& gameplay) {
+    const SceneContent& layout = s.content.scene;
+    SceneObject& title = Child(s.world, "daily title", gameplay, {-3.3f, 13.7f, 0});
+    AddText(Child(s.world, "daily label", title), s.groundFont, 3.2f, layout.dim).text = "Daily";
+    s.ui->dailyTitle = &title;
+    s.ui->dailyDate =
+        &AddText(Child(s.world, "daily date", title, {0, -0.5f, 0}), s.groundFont, 3.2f, layout.text);
+    title.SetActive(false);
+}
+
+// The day's best on the panel of a daily game, beside the best.
+void BuildPanelDailyBest(MainScene& s, GameOver& gameOver, const Material* font) {
+    const SceneContent& layout = s.content.scene;
+    SceneObject& best = Child(s.world, "daily best", gameOver.Object());
+    AddText(Child(s.world, "daily best label", best, {0, -0.05f, 0}), font, 4, layout.dim).text = "DAILY";
+    gameOver.textDailyBest =
+        &AddText(Child(s.world, "final daily best", best, {0, -0.85f, 0}), font, 8, layout.text);
+    gameOver.dailyBest = &best;
+    best.SetActive(false);
+}
+
 void BuildScreens(MainScene& s) {
     const SceneContent& layout = s.content.scene;
     SceneObject& uiObject = s.world.CreateObject("UI");
@@ -335,12 +369,14 @@ void BuildScreens(MainScene& s) {
     SceneObject& policy = Child(s.world, "policy button", gameplay, {-3.4f, 0, 0});
     AddButton(s, policy, {0.28f, 0.955f}, {150, 110}, [game] { game->Policy(); });
     AddFace(policy, layout.control, "Privacy", layout.text);
+    BuildDailyTitle(s, gameplay);
     // The play button belongs to the game-over panel: it goes when the panel goes.
     SceneObject& play = s.screens[UIController::kPlayButton]->Object();
     play.SetParent(&s.screens[UIController::kGameOverPanel]->Object(), false);
     play.AddComponent<RectTransform>().size = {420, 150};
     MakeTappable(s, play, [game] { game->GameStart(); });
     AddFace(play, layout.button, "Play", layout.text);
+    BuildDailyButton(s, play);
     // Under the board: over the frame's bottom edge it would hide the board's last row and read as part
     // of the board.
     BelowSurface& below = play.AddComponent<BelowSurface>();
@@ -352,13 +388,16 @@ void BuildScreens(MainScene& s) {
     AddShape(Child(s.world, "panel back", panel.Object(), {0, 0.35f, 0.1f}), Mesh::RoundedQuad,
              {4.9f, 4.6f, 1}, Flat(s.world, "game over panel", layout.panel));
     AddText(Child(s.world, "score label", panel.Object(), {0, 2.05f, 0}), font, 4, layout.dim).text = "SCORE";
-    AddText(Child(s.world, "best label", panel.Object(), {0, -0.05f, 0}), font, 4, layout.dim).text = "BEST";
+    SceneObject& bestLabel = Child(s.world, "best label", panel.Object(), {0, -0.05f, 0});
+    AddText(bestLabel, font, 4, layout.dim).text = "BEST";
     GameOver& gameOver = panel.Object().AddComponent<GameOver>();
+    gameOver.bestLabel = &bestLabel;
     gameOver.textScore =
         &AddText(Child(s.world, "final score", panel.Object(), {0, 1.1f, 0}), font, 12, layout.text);
     gameOver.textHiScore =
         &AddText(Child(s.world, "final high score", panel.Object(), {0, -0.85f, 0}), font, 8, layout.text);
     gameOver.playButton = &s.screens[UIController::kPlayButton]->Object();
+    BuildPanelDailyBest(s, gameOver, font);
     panel.OnStart.AddSceneListener([&gameOver] { gameOver.OnStart(); });
     panel.ShowComplete.AddSceneListener([&gameOver] { gameOver.Count(); });
 }
@@ -555,6 +594,7 @@ void BindGame(MainScene& s) {
     });
     game.gameStarting.AddSceneListener([&ui] { ui.UIGameStart(); });
     game.restarting.AddSceneListener([&ui] { ui.UIRestart(); });
+    game.dailyStarting.AddSceneListener([&ui](const std::string& day) { ui.ShowDaily(day); });
     game.scoreShown.AddSceneListener(
         [&ui](int old, int value, bool isRaise) { ui.SetScoreText(old, value, isRaise); });
     game.ratingDue.AddSceneListener([&ui] { ui.ShowRatePopup(false); });

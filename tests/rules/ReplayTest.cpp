@@ -35,11 +35,25 @@ Replay EveryLine() {
 TEST(Replay, ReadsBackWhatItWrote) {
     const Replay replay = EveryLine();
     const std::string text = replay.Write();
-    EXPECT_EQ(text.substr(0, text.find('\n')), "octoblock replay 2");
+    EXPECT_EQ(text.substr(0, text.find('\n')), "octoblock replay 3");
     std::string error;
     const std::optional<Replay> read = Replay::Parse(text, error);
     ASSERT_TRUE(read) << error;
     EXPECT_EQ(*read, replay);
+}
+
+// A daily game says its day after the seed; any other game has no such line.
+TEST(Replay, OfADailyGameReadsBackWithItsDay) {
+    Replay replay = EveryLine();
+    replay.seed = 3843565620101871960ULL;
+    replay.daily = "2027-01-01";
+    const std::string text = replay.Write();
+    EXPECT_NE(text.find("\nseed 3843565620101871960\ndaily 2027-01-01\nrate "), std::string::npos) << text;
+    std::string error;
+    const std::optional<Replay> read = Replay::Parse(text, error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ(*read, replay);
+    EXPECT_EQ(EveryLine().Write().find("daily"), std::string::npos);
 }
 
 // The first replays have no list line: their games drew from copies of the authored shapes.
@@ -87,6 +101,8 @@ TEST_P(ADamagedReplay, IsRefusedNamingItsLine) {
 
 const std::string kHead = "octoblock replay 1\nseed 5\nrate 6\ndraw 1 2 0 3\n";
 const std::string kListHead = "octoblock replay 2\nseed 5\nrate 6\n";
+// The daily game of 2027-01-01 draws from this seed.
+const std::string kDailyHead = "octoblock replay 3\nseed 3843565620101871960\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ADamagedReplay,
@@ -94,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
         Damaged{"Empty", "", "line 1", "before its score"},
         Damaged{"ForeignText", "{\"ints\":{}}\n", "line 1", "not an octoblock replay"},
         Damaged{"WrongMagic", "octoblock replays 1\nseed 5\nscore 0\n", "line 1", "not an octoblock replay"},
-        Damaged{"LaterVersion", "octoblock replay 3\nseed 5\nscore 0\n", "line 1", "version 3"},
+        Damaged{"LaterVersion", "octoblock replay 4\nseed 5\nscore 0\n", "line 1", "version 4"},
         Damaged{"VersionZero", "octoblock replay 0\nseed 5\nscore 0\n", "line 1", "version 0"},
         Damaged{"NoList", kListHead + "draw 1 2 0 3\nscore 0\n", "line 4", "list FLIP,TURN,COLOUR"},
         Damaged{"ListFlipTwo", kListHead + "list 0,0,0 2,0,1\nscore 0\n", "line 4",
@@ -115,6 +131,20 @@ INSTANTIATE_TEST_SUITE_P(
                     }() +
                     "\nscore 0\n",
                 "line 4", "up to 1000 shapes"},
+        Damaged{"DailyNoDay", kDailyHead + "daily 2027-02-30\nrate 6\nlist\nscore 0\n", "line 3",
+                "daily YYYY-MM-DD"},
+        Damaged{"DailyTwoWords", kDailyHead + "daily 2027-01-01 x\nrate 6\nlist\nscore 0\n", "line 3",
+                "daily YYYY-MM-DD"},
+        Damaged{"DailyOfAnotherSeed", "octoblock replay 3\nseed 5\ndaily 2027-01-01\nrate 6\nlist\nscore 0\n",
+                "line 3", "draws from seed 3843565620101871960, not 5"},
+        Damaged{"DailyTwice", kDailyHead + "daily 2027-01-01\ndaily 2027-01-01\nrate 6\nlist\nscore 0\n",
+                "line 4", "rate R"},
+        Damaged{"DailyAfterTheRate", kDailyHead + "rate 6\ndaily 2027-01-01\nlist\nscore 0\n", "line 4",
+                "list FLIP"},
+        Damaged{"DailyInVersionTwo",
+                "octoblock replay 2\nseed 3843565620101871960\ndaily 2027-01-01\nrate "
+                "6\nlist\nscore 0\n",
+                "line 3", "rate R"},
         Damaged{"VersionNoNumber", "octoblock replay one\nseed 5\nscore 0\n", "line 1", "version one"},
         Damaged{"NoSeed", "octoblock replay 1\ndraw 1 2 0 3\nscore 0\n", "line 2", "seed N"},
         Damaged{"NegativeSeed", "octoblock replay 1\nseed -5\nscore 0\n", "line 2", "seed N"},

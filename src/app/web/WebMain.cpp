@@ -11,6 +11,7 @@
 #include "app/Options.h"
 #include "app/web/WebGame.h"
 #include "audio/ClipTable.h"
+#include "flow/DailyRequest.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/NativeAudio.h"
@@ -50,7 +51,8 @@ EM_JS(void, octo_show_problem, (const char* text), {
 });
 // clang-format on
 
-// The page's address gives the command line's options: ?seed=N&autoplay=1&games=N&ads=MODE&log=LEVEL.
+// The page's address gives the command line's options: ?seed=N&autoplay=1&games=N&ads=MODE&log=LEVEL, and
+// daily=1 (today's daily game) or daily=YYYY-MM-DD.
 std::optional<Options> OptionsOfQuery(std::string& error) {
     std::vector<std::string> arguments{"octoblock"};
     const std::string text = TakePageText(octo_page_query());
@@ -62,6 +64,11 @@ std::optional<Options> OptionsOfQuery(std::string& error) {
         const std::string value = equals == std::string::npos ? "" : pair.substr(equals + 1);
         if (key == "autoplay" && value == "1") {
             arguments.emplace_back("--autoplay");
+        } else if (key == "daily") {
+            arguments.emplace_back("--daily");
+            if (value != "1") {
+                arguments.push_back(value);
+            }
         } else if (key == "seed" || key == "games" || key == "ads" || key == "log") {
             arguments.push_back("--" + key);
             arguments.push_back(value);
@@ -113,6 +120,9 @@ void Start(WebGame& game, std::optional<Replay> replay) {
         replay ? replay->seed : options.SeedOrClock(), std::nullopt, options.ads);
     World& world = game.session->world;
     world.Service<Analytics>().SetLog(std::make_unique<PageAnalyticsLog>());
+    if (!replay) {
+        world.Service<DailyRequest>().day = options.daily;
+    }
     // Sounds load in the page's own time; the frames never wait for them.
     world.Service<NativeAudio>().SetWaitEachFrame(false);
     world.Service<AddressOpener>().SetLaunching(true);

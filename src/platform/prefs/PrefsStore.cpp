@@ -1,6 +1,7 @@
 #include "platform/prefs/PrefsStore.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -246,6 +247,42 @@ void PrefsStore::DeleteKey(std::string_view key) {
     }
 }
 
+const PrefsStore::IntGroup& PrefsStore::Group(std::string_view name) {
+    assert(std::find(std::begin(kGroups), std::end(kGroups), name) == std::end(kGroups));
+    auto opened = groups_.find(name);
+    if (opened != groups_.end()) {
+        return opened->second;
+    }
+    IntGroup& group = groups_[std::string(name)];
+    auto stored = otherGroups_.find(name);
+    if (stored == otherGroups_.end()) {
+        return group;
+    }
+    const json root = json::object({{stored->first, json::parse(stored->second)}});
+    otherGroups_.erase(stored);
+    Entries entries;
+    std::set<std::string> twice;
+    std::vector<std::string> problems;
+    ReadGroup(root, std::string(name), ReadInt, entries, twice, problems);
+    for (const auto& [key, value] : entries) {
+        group.emplace(key, std::get<int>(value));
+    }
+    if (!problems.empty()) {
+        KeepAside(readText_, problems);
+    }
+    return group;
+}
+
+void PrefsStore::SetGroup(std::string_view name, IntGroup entries) {
+    // Read first, so that damage in the stored group is told and kept aside before it is replaced.
+    Group(name);
+    IntGroup& group = groups_.find(name)->second;
+    if (group != entries) {
+        group = std::move(entries);
+        dirty_ = true;
+    }
+}
+
 void PrefsStore::Set(std::string_view key, Value value) {
     auto entry = entries_.find(key);
     if (entry == entries_.end()) {
@@ -261,6 +298,12 @@ std::string PrefsStore::Serialize() const {
     json root;
     for (const auto& [name, text] : otherGroups_) {
         root[name] = json::parse(text);
+    }
+    for (const auto& [name, group] : groups_) {
+        root[name] = json::object();
+        for (const auto& [key, value] : group) {
+            root[name][key] = value;
+        }
     }
     for (const char* group : kGroups) {
         root[group] = json::object();
@@ -332,6 +375,9 @@ void PrefsStore::Load() {
         return;
     }
     const std::vector<std::string> damage = ParseEntries(read.content, entries_, otherGroups_);
+    if (!otherGroups_.empty()) {
+        readText_ = read.content;
+    }
     if (!damage.empty()) {
         KeepAside(read.content, damage);
     }

@@ -24,6 +24,7 @@ class PrefsStore {
 public:
     using Value = std::variant<int, float, std::string>;
     using Entries = std::map<std::string, Value, std::less<>>;
+    using IntGroup = std::map<std::string, int, std::less<>>;
 
     // Loads at once, entry by entry: a damaged entry (a number no double holds, a string that cannot be
     // read and a key given twice in a group included) is left out with an error line, a text that is no
@@ -47,6 +48,13 @@ public:
     void SetString(std::string_view key, std::string_view value);
     void DeleteKey(std::string_view key);
 
+    // A group of ints of its own beside the typed ones, by a name the game gives it (the best of each
+    // day, say): read from the stored group of that name the first time it is asked for, where a member
+    // that is no int is left out with an error line and the damaged text kept aside, as in the typed
+    // groups. Empty when there is none.
+    const IntGroup& Group(std::string_view name);
+    void SetGroup(std::string_view name, IntGroup entries);
+
     // From now on saves hand their text to the writer, which must outlive the store's saves.
     void SaveThrough(StorageWriter& writer) { writer_ = &writer; }
     // From now on a save that finds the disk full frees space this way and writes again before anything
@@ -60,7 +68,7 @@ public:
     // the log) and makes the store dirty again so the next save tries again; through the writer, that
     // happens when its result comes back to the frame.
     bool Save();
-    // The text a save writes: {"ints":{…},"floats":{…},"strings":{…}}.
+    // The text a save writes: {"ints":{…},"floats":{…},"strings":{…}}, and the other groups beside them.
     std::string Serialize() const;
 
     const PrefsStorage& Storage() const { return *storage_; }
@@ -77,8 +85,11 @@ private:
     std::unique_ptr<PrefsStorage> storage_;
     StorageWriter* writer_ = nullptr;
     Entries entries_;
-    // Top-level groups this game does not know, as their JSON text: a newer game's, written back as read.
+    // Top-level groups not asked for as a Group, as their JSON text: a newer game's, written back as read.
     std::map<std::string, std::string, std::less<>> otherGroups_;
+    std::map<std::string, IntGroup, std::less<>> groups_;
+    // The text read, while a group in it may still turn out damaged and a copy of it must be kept aside.
+    std::string readText_;
     bool dirty_ = false;
     // Off when the stored text could not be read or kept aside: writing would destroy what the player has.
     bool writable_ = true;

@@ -37,7 +37,14 @@ LocalDateTime LocalClock::Now() const {
     if (system_) {
         return SystemNow();
     }
-    return kSimulatedStart + std::chrono::floor<std::chrono::milliseconds>(TickDuration{world_->RunTime()});
+    return start_ + std::chrono::floor<std::chrono::milliseconds>(TickDuration{world_->RunTime()});
+}
+
+std::chrono::sys_days LocalClock::UtcToday() const {
+    if (system_) {
+        return std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
+    }
+    return std::chrono::sys_days{std::chrono::floor<std::chrono::days>(Now()).time_since_epoch()};
 }
 
 }  // namespace octo

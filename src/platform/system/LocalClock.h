@@ -30,10 +30,16 @@ public:
     explicit LocalClock(World& world) : world_(&world) {}
 
     LocalDateTime Now() const;
+    // The day in Coordinated Universal Time, which is the same for every player at once. The simulated
+    // clock has no zone: its day is its date.
+    std::chrono::sys_days UtcToday() const;
     void UseSystemClock() { system_ = true; }
+    // Where the simulated clock starts, so that a test can play a game across a midnight of its choice.
+    void StartAt(LocalDateTime start) { start_ = start; }
 
 private:
     const World* world_;
+    LocalDateTime start_ = kSimulatedStart;
     bool system_ = false;
 };
 

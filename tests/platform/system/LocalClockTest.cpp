@@ -32,3 +32,22 @@ TEST(LocalClock, TheEarliestTimeIsTheFirstDayOfTheYearOne) {
 
 }  // namespace
 }  // namespace octo
+
+namespace octo {
+namespace {
+
+// A game that runs over midnight sees the next day come on the clock it was told to start from.
+TEST(LocalClock, TheSimulatedDayTurnsAtMidnightFromTheStartItIsGiven) {
+    using namespace std::chrono;
+    test::TestWorld t;
+    LocalClock& clock = t.world.Service<LocalClock>();
+    EXPECT_EQ(clock.UtcToday(), sys_days{year{2024} / June / 1});
+    clock.StartAt(LocalDateTime{local_days{year{2026} / December / 31}} + hours{23} + minutes{59} +
+                  seconds{59});
+    EXPECT_EQ(clock.UtcToday(), sys_days{year{2026} / December / 31});
+    t.Seconds(1.5f);
+    EXPECT_EQ(clock.UtcToday(), sys_days{year{2027} / January / 1});
+}
+
+}  // namespace
+}  // namespace octo
