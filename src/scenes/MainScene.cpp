@@ -316,7 +316,7 @@ void BuildDailyButton(MainScene& s, SceneObject& play) {
 // Left of the score while a daily game runs, as the captions on the ground are drawn.
 void BuildDailyTitle(MainScene& s, SceneObject& gameplay) {
     const SceneContent& layout = s.content.scene;
-    SceneObject& title = Child(s.world, "daily title", gameplay, {-3.3f, 13.7f, 0});
+    SceneObject& title = Child(s.world, "daily title", gameplay, {-3.3f, 13.5f, 0});
     AddText(Child(s.world, "daily label", title), s.groundFont, 3.2f, layout.dim).text = "Daily";
     s.ui->dailyTitle = &title;
     s.ui->dailyDate =
