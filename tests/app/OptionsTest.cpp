@@ -63,6 +63,7 @@ TEST(Options, TheUsageListsEveryOption) {
     const std::string usage = Options::Usage();
     const std::vector<std::vector<std::string>> every = {{"--headless"},
                                                          {"--seed", "1"},
+                                                         {"--daily", "2027-01-01"},
                                                          {"--data-dir", "d"},
                                                          {"--script", "-"},
                                                          {"--autoplay"},
@@ -112,18 +113,47 @@ TEST_P(OptionsRefused, WithAMessageNamingTheProblem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OptionsRefused,
-    ::testing::Values(std::vector<std::string>{"--seed"}, std::vector<std::string>{"--seed", "x"},
-                      std::vector<std::string>{"--seed", "-1"}, std::vector<std::string>{"--games", "0"},
-                      std::vector<std::string>{"--headless", "--games", "3"},
-                      std::vector<std::string>{"--headless", "--report-heap"},
-                      std::vector<std::string>{"--headless", "--data-dir", ""},
-                      std::vector<std::string>{"--replay"},
-                      std::vector<std::string>{"--replay", "g", "--seed", "4"},
-                      std::vector<std::string>{"--replay", "g", "--autoplay"},
-                      std::vector<std::string>{"--replay", "g", "--script", "-"},
-                      std::vector<std::string>{"--replay", "g", "--data-dir", "d"},
-                      std::vector<std::string>{"--log"}, std::vector<std::string>{"--log", "some"},
-                      std::vector<std::string>{"--fly"}));
+    ::testing::Values(
+        std::vector<std::string>{"--seed"}, std::vector<std::string>{"--seed", "x"},
+        std::vector<std::string>{"--seed", "-1"}, std::vector<std::string>{"--games", "0"},
+        std::vector<std::string>{"--headless", "--games", "3"},
+        std::vector<std::string>{"--headless", "--report-heap"},
+        std::vector<std::string>{"--headless", "--data-dir", ""}, std::vector<std::string>{"--replay"},
+        std::vector<std::string>{"--replay", "g", "--seed", "4"},
+        std::vector<std::string>{"--replay", "g", "--autoplay"},
+        std::vector<std::string>{"--replay", "g", "--script", "-"},
+        std::vector<std::string>{"--replay", "g", "--data-dir", "d"}, std::vector<std::string>{"--log"},
+        std::vector<std::string>{"--log", "some"}, std::vector<std::string>{"--daily", "2027-02-29"},
+        std::vector<std::string>{"--daily", "1.1.2027"}, std::vector<std::string>{"--daily", "--seed", "4"},
+        std::vector<std::string>{"--seed", "4", "--daily", "2027-01-01"},
+        std::vector<std::string>{"--replay", "g", "--daily"}, std::vector<std::string>{"--fly"}));
+
+struct DailyLine {
+    std::vector<std::string> words;
+    // The day asked for; empty for today's.
+    std::string day;
+};
+
+class OptionsDaily : public ::testing::TestWithParam<DailyLine> {};
+
+TEST_P(OptionsDaily, AskForTheDayGivenOrToday) {
+    std::string error;
+    const std::optional<Options> options = Parse(GetParam().words, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->daily, GetParam().day);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, OptionsDaily,
+                         ::testing::Values(DailyLine{{"--daily"}, ""},
+                                           DailyLine{{"--daily", "--headless"}, ""},
+                                           DailyLine{{"--headless", "--daily", "2028-02-29"}, "2028-02-29"},
+                                           DailyLine{{"--daily", "2026-12-31", "--autoplay"}, "2026-12-31"}));
+
+TEST(Options, AMalformedDailyDateSaysWhatItTakes) {
+    std::string error;
+    EXPECT_FALSE(Parse({"--daily", "2027-13-01"}, error));
+    EXPECT_EQ(error, "--daily takes a date as YYYY-MM-DD (a day of the calendar), not 2027-13-01");
+}
 
 }  // namespace
 }  // namespace octo

@@ -212,6 +212,13 @@ public:
         }
     }
 
+    // Whether a text of that object's name was looked at, at that moment.
+    bool Saw(const std::string& moment, const std::string& object) const {
+        return std::any_of(worst_.begin(), worst_.end(), [&](const auto& entry) {
+            return entry.first.rfind(moment + ": " + object + " \"", 0) == 0;
+        });
+    }
+
     void ExpectAtLeast(float ratio) const {
         EXPECT_FALSE(worst_.empty());
         for (const auto& [text, worst] : worst_) {
@@ -314,11 +321,20 @@ protected:
     }
 };
 
+// The stored text with one more string.
+std::string WithString(std::string stored, const std::string& key, const std::string& value) {
+    const std::string strings = "\"strings\":{";
+    stored.insert(stored.find(strings) + strings.size(), "\"" + key + "\":\"" + value + "\",");
+    return stored;
+}
+
 // The loading screens, the rating prompt that a game opens with after more than five games ended and
-// its thanks, the play screen with sound on and off, and the panel of the game lost.
+// its thanks, the play screen with sound on and off, and the panel of the game lost; the game is a
+// daily one, so that its title and its panel's daily best show too.
 TEST_P(TextContrast, EveryScreenOfAGame) {
-    GameWorld w{
-        1, WithSettings(WithInt(SavedGame(98, test::kCheckerboard, test::kCubeAndDomino), "lose-count-", 6))};
+    GameWorld w{1, WithSettings(WithString(
+                       WithInt(SavedGame(98, test::kCheckerboard, test::kCubeAndDomino), "lose-count-", 6),
+                       "save-daily-", "2027-01-01"))};
     ContrastLog log(w);
     w.session.Start();
     w.Frames(10);
@@ -343,6 +359,12 @@ TEST_P(TextContrast, EveryScreenOfAGame) {
     w.Place(0, {0, 0});
     ASSERT_TRUE(w.RunUntil([] { return At(UIController::kPlayButton).Object().ActiveInHierarchy(); }));
     log.Look("game over");
+    for (const char* title : {"daily label", "daily date"}) {
+        EXPECT_TRUE(log.Saw("playing", title)) << title;
+    }
+    for (const char* panel : {"daily best label", "final daily best", "daily button"}) {
+        EXPECT_TRUE(log.Saw("game over", panel)) << panel;
+    }
     log.ExpectAtLeast(kReadable);
 }
 
