@@ -44,6 +44,20 @@ for changed in score moved draw; do
 done
 "$game" --headless --replay "$data/draw.replay" 2>&1 | grep -q "draw 1 differs" || fail "the changed draw is not named"
 
+# A daily game that claims another day, or that starts from a wider range than every player's, is found out.
+daily=$(printf '%s\n' "${kept[@]}" | grep -- '-daily-' | head -n 1)
+[ -n "$daily" ] || fail "expected a checked-in daily game: ${kept[*]}"
+sed 's/^daily .*/daily 2027-01-02/' "$daily" > "$data/day.replay"
+err=$("$game" --headless --replay "$data/day.replay" 2>&1 >/dev/null)
+code=$?
+[ "$code" -eq 2 ] && echo "$err" | grep -qF "line 3: the daily game of 2027-01-02 draws from seed" ||
+    fail "the changed day exited with $code: $err"
+sed 's/^rate .*/rate 6.5/' "$daily" > "$data/wider.replay"
+err=$("$game" --headless --replay "$data/wider.replay" 2>&1 >/dev/null)
+code=$?
+[ "$code" -eq 1 ] && echo "$err" | grep -qF "starts from the opening range of shapes" ||
+    fail "the wider range exited with $code: $err"
+
 # A damaged, foreign or unreadable file is refused by name with 2, before the game starts.
 printf 'octoblock replay 1\nseed 4\npick 5 10\n' > "$data/slot.replay"
 printf '{"ints":{}}\n' > "$data/foreign.replay"

@@ -10,9 +10,10 @@ import { usePhoneBrowser } from './suite.mjs';
 
 const timeout = 180000;
 // Recorded by `octoblock --headless --autoplay --games 2 --seed 11 --data-dir DIR` (its second game,
-// the first after the tutorial), one of each replay version; tests/app/replay_checks.sh plays the same
-// files natively.
-const replays = ['bot-seed-11.replay', 'bot-seed-11-v2.replay'].map((file) => {
+// the first after the tutorial), one of each replay version, and the daily game of 2027-01-01 by
+// `octoblock --headless --autoplay --daily 2027-01-01 --data-dir DIR`; tests/app/replay_checks.sh plays
+// the same files natively.
+const replays = ['bot-seed-11.replay', 'bot-seed-11-v2.replay', 'bot-daily-2027-01-01-v3.replay'].map((file) => {
   const text = readFileSync(path.join(repoDir, 'tests', 'replays', file), 'utf8');
   return {
     file,
