@@ -11,6 +11,7 @@
 #include "flow/DailyRecord.h"
 #include "flow/DailyRequest.h"
 #include "flow/PlayKit.h"
+#include "flow/Player.h"
 #include "platform/core/SceneObject.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/Text3D.h"
@@ -28,6 +29,8 @@ using namespace std::chrono;
 using test::GameWorld;
 
 constexpr const char* kDay = "2027-01-01";
+// As `octoblock --headless --daily 2027-01-01` shows it on a fresh install, and the page's test expects.
+constexpr const char* kFirstTray = "3,1,0,0,0,1,1,2,2,6|3,0,0,0,1,0,2,1,3,5|3,1,0,0,0,1,1,2,2,6|";
 
 LocalDateTime At(const char* day, hours hour) {
     return LocalDateTime{local_days{DailyGame::ParseDate(day)->time_since_epoch()}} + hour;
@@ -80,10 +83,14 @@ TEST(DailyGame, TheDailyControlAfterOtherGamesStartsTheSameGameAsAFreshInstall) 
     EXPECT_TRUE(UIController::ui->dailyTitle->ActiveInHierarchy());
     EXPECT_EQ(UIController::ui->dailyDate->text, kDay);
     EXPECT_EQ(w.Game().recorder.Game().rate, 6);
-    const std::vector<Replay::Draw> tray = w.Game().recorder.Game().draws;
-    ASSERT_EQ(tray.size(), 3u);
+    const Replay game = w.Game().recorder.Game();
+    ASSERT_EQ(game.draws.size(), 3u);
+    // The pieces as they lie, flipped and turned: the first tray a fresh install shows for the day.
+    EXPECT_EQ(Player::TrayText(w.Tray().blockParents), kFirstTray);
+    // Made after this run's look: the game controller is the newest world's.
     const Replay fresh = DailyOnAFreshInstall(1);
-    EXPECT_EQ(std::vector<Replay::Draw>(fresh.draws.begin(), fresh.draws.begin() + 3), tray);
+    EXPECT_EQ(std::vector<Replay::Draw>(fresh.draws.begin(), fresh.draws.begin() + 3), game.draws);
+    EXPECT_EQ(game.list, fresh.list);
 }
 
 TEST(DailyGame, ARecordedDailyGamePlaysBackAndChecks) {
