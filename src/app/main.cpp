@@ -1,3 +1,4 @@
+#include <chrono>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -20,6 +21,7 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/system/AddressOpener.h"
 #include "platform/system/FolderLock.h"
+#include "rules/DailyGame.h"
 #include "rules/Replay.h"
 #include "scenes/GameContent.h"
 
@@ -32,13 +34,23 @@ constexpr int kNoDisplay = 4;
 // Another game has the data folder: a second one would save over its progress.
 constexpr int kFolderInUse = 5;
 
+// "--daily" alone asks for the player's today, also where the game runs on a clock of its own (the
+// headless run's day is fixed, so that its games repeat).
+std::optional<std::string> DayAsked(const octo::Options& options) {
+    if (options.daily && options.daily->empty()) {
+        return octo::DailyGame::DateText(
+            std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
+    }
+    return options.daily;
+}
+
 std::unique_ptr<octo::Session> MakeSession(const octo::Options& options, octo::GameContent& content) {
     auto prefs = std::make_unique<octo::PrefsStore>(
         options.dataDirectory ? octo::PrefsStore::InDirectory(*options.dataDirectory)
                               : octo::PrefsStore::InMemory());
     auto session = std::make_unique<octo::Session>(content, std::move(prefs), options.SeedOrClock(),
                                                    options.dataDirectory, options.ads);
-    session->world.Service<octo::DailyRequest>().day = options.daily;
+    session->world.Service<octo::DailyRequest>().day = DayAsked(options);
     return session;
 }
 

@@ -20,6 +20,12 @@ echo "$out" | grep -q '"seed":3' || fail "dump without the seed: $out"
 echo "$out" | grep -q '"tutorialStep":1' || fail "a fresh install starts with the tutorial: $out"
 [ -f "$data/prefs.json" ] || fail "no prefs.json in the data directory"
 
+# --daily alone is the player's today, also in a run whose own clock keeps a day of its own.
+before=$(date -u +%F)
+out=$(printf 'wait 5\ndump\n' | "$game" --headless --daily --script -) || fail "the daily run exited with $?"
+after=$(date -u +%F)
+echo "$out" | grep -q -e "\"daily\":\"$before\"" -e "\"daily\":\"$after\"" || fail "--daily is not today, $before: $out"
+
 # A bad line stops the run with its number and a non-zero exit.
 err=$(printf 'frames 1\nfly away\n' | "$game" --headless --data-dir "$data" --script - 2>&1 >/dev/null)
 [ $? -ne 0 ] || fail "a bad line must fail the run"
