@@ -37,10 +37,6 @@ std::optional<std::string> FromBase64Url(std::string_view text, std::string& err
     for (std::size_t i = 0; i < kAlphabet.size(); ++i) {
         values[static_cast<unsigned char>(kAlphabet[i])] = static_cast<int>(i);
     }
-    if (text.size() % 4 == 1) {
-        error = "the link is cut short: its last character holds no whole byte";
-        return std::nullopt;
-    }
     std::string bytes;
     bytes.reserve(text.size() * 3 / 4);
     std::uint32_t group = 0;
@@ -57,6 +53,10 @@ std::optional<std::string> FromBase64Url(std::string_view text, std::string& err
             bits -= 8;
             bytes += static_cast<char>(group >> bits & 0xff);
         }
+    }
+    if (text.size() % 4 == 1) {
+        error = "the link is cut short: its last character holds no whole byte";
+        return std::nullopt;
     }
     return bytes;
 }
