@@ -91,6 +91,12 @@ for i in 0 1 2; do
     [ "$code" -eq 2 ] || fail "--replay of a damaged link exited with $code: $err"
     echo "$err" | grep -qF -- "--replay link: ${says[$i]}" || fail "the damaged link said: $err"
 done
+empty=$(mktemp -d)
+err=$("$game" --share --data-dir "$empty" 2>&1)
+code=$?
+rmdir "$empty"
+[ "$code" -eq 2 ] || fail "--share of a folder without replays exited with $code: $err"
+echo "$err" | grep -qF "no replay is kept in $empty" || fail "--share of a folder without replays said: $err"
 err=$("$game" --share "$data/slot.replay" 2>&1)
 [ $? -eq 2 ] || fail "--share of a damaged file did not exit with 2: $err"
 echo "$err" | grep -qF -- "--share $data/slot.replay, line 3" || fail "--share of a damaged file said: $err"
