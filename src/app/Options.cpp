@@ -26,7 +26,11 @@ constexpr const char* kUsage =
     "  --games N           how many games the bot plays (with --autoplay; 1 unless given)\n"
     "  --report-heap       prints the heap in use after each of the bot's games (with --autoplay)\n"
     "  --ads MODE          how the local ad network answers: house, none or fail\n"
-    "  --replay FILE       plays a recorded game back and checks it\n"
+    "  --replay FILE|LINK  plays a recorded game back and checks it: a replay file, or a link\n"
+    "                      that carries one (the whole link, or its fragment from #r=)\n"
+    "  --share [FILE]      prints the link that carries the replay FILE, or the last one kept\n"
+    "                      in the data directory, and exits\n"
+    "  --page URL          the page the links point to (default http://127.0.0.1:8080/)\n"
     "  --size WxH          the window's size in points (480x854 unless given)\n"
     "  --fullscreen        the window fills the screen\n"
     "  --screenshot FILE   writes a PNG of the window after the script, or after --frames\n"
@@ -44,7 +48,7 @@ bool ReadSize(std::string_view text, int& width, int& height) {
 
 bool TakesValue(std::string_view flag) {
     for (const char* known : {"--seed", "--games", "--data-dir", "--script", "--ads", "--size",
-                              "--screenshot", "--frames", "--replay", "--log"}) {
+                              "--screenshot", "--frames", "--replay", "--log", "--page"}) {
         if (flag == known) {
             return true;
         }
@@ -102,6 +106,8 @@ bool ReadValue(std::string_view flag, std::string_view text, Options& options, s
         options.screenshot = value;
     } else if (flag == "--replay") {
         options.replay = value;
+    } else if (flag == "--page") {
+        options.page = value;
     } else {
         options.script = value;
     }
@@ -166,6 +172,12 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
             if (!ReadDaily(argc, argv, i, options, error)) {
                 return std::nullopt;
             }
+        } else if (flag == "--share") {
+            options.share = true;
+            // The file is optional: a word that is no option is it.
+            if (i + 1 < argc && std::string_view(argv[i + 1]).substr(0, 2) != "--") {
+                options.shareFile = argv[++i];
+            }
         } else if (TakesValue(flag)) {
             if (i + 1 >= argc) {
                 error = std::string(flag) + " needs a value";
@@ -199,6 +211,10 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
     }
     if (options.daily && (options.seed || options.replay)) {
         error = "--daily plays the day's own seed: it takes no --seed or --replay";
+        return std::nullopt;
+    }
+    if (options.share && (options.replay || options.script || options.autoplay)) {
+        error = "--share prints a replay's link and exits: it takes no --replay, --script or --autoplay";
         return std::nullopt;
     }
     if (!logGiven && !options.headless) {

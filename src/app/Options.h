@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/ReplayLink.h"
 #include "platform/ads/AdNetworkSettings.h"
 #include "platform/core/Log.h"
 
@@ -22,8 +23,15 @@ struct Options {
     // "-" reads the script from standard input.
     std::optional<std::string> script;
     bool autoplay = false;
-    // A recorded game to play back and check; it brings its own seed and touches no data directory.
+    // A recorded game to play back and check, a file or a link's text; it brings its own seed and
+    // touches no data directory.
     std::optional<std::filesystem::path> replay;
+    // Prints the link that carries a replay and exits: the given file's, or else the last one kept in
+    // the data directory.
+    bool share = false;
+    std::optional<std::filesystem::path> shareFile;
+    // The page the links point to, natively; in the page, its own address.
+    std::string page{ReplayLink::kDefaultPage};
     // How the local ad network answers; the settings' own mode when not given.
     std::optional<AdNetworkMode> ads;
     int games = 1;

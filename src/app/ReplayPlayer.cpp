@@ -29,16 +29,23 @@ std::string Line(std::size_t index) {
 
 }  // namespace
 
-std::optional<Replay> ReplayPlayer::Read(const std::filesystem::path& file, std::string& error) {
+std::optional<Replay> ReplayPlayer::Read(const std::filesystem::path& file, std::string& error,
+                                         std::string_view option) {
+    const std::string source = std::string(option) + " " + file.string();
     const RegularFile read = ReadRegularFile(file, kTextFileLimit);
     if (!read) {
-        error = "--replay " + file.string() + ": " + read.problem;
+        error = source + ": " + read.problem;
         return std::nullopt;
     }
+    return ReadText(source, read.content, error);
+}
+
+std::optional<Replay> ReplayPlayer::ReadText(std::string_view source, std::string_view text,
+                                             std::string& error) {
     std::string problem;
-    std::optional<Replay> replay = Replay::Parse(read.content, problem);
+    std::optional<Replay> replay = Replay::Parse(text, problem);
     if (!replay) {
-        error = "--replay " + file.string() + ", " + problem;
+        error = std::string(source) + ", " + problem;
     }
     return replay;
 }
@@ -179,6 +186,11 @@ std::string ReplayPlayer::DrawDifference(bool whole) const {
         return Line(common) + " was recorded (" + Replay::Describe(recorded[common]) + ") but not drawn";
     }
     return {};
+}
+
+std::string ReplayPlayer::Verdict() const {
+    return difference_.empty() ? "checked: score " + std::to_string(score_)
+                               : "this replay does not check: " + difference_;
 }
 
 void ReplayPlayer::Finish(std::string difference) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/TouchPath.h"
 #include "rules/Replay.h"
@@ -25,8 +26,12 @@ public:
     enum class Status { Playing, Matched, Differed };
 
     // The replay in the file, read whole through the text file limit; nothing when it cannot be read
-    // or is damaged or foreign, and then `error` names the file and, for its text, the line.
-    static std::optional<Replay> Read(const std::filesystem::path& file, std::string& error);
+    // or is damaged or foreign, and then `error` names the option, the file and, for its text, the line.
+    static std::optional<Replay> Read(const std::filesystem::path& file, std::string& error,
+                                      std::string_view option = "--replay");
+    // The replay in a text read elsewhere (a link's), named in `error` as `source` when it is damaged or
+    // foreign.
+    static std::optional<Replay> ReadText(std::string_view source, std::string_view text, std::string& error);
     // A fresh install that has been through the tutorial, as a replayed game must start from, in memory
     // only: the player's own store is never touched.
     static std::unique_ptr<PrefsStore> FreshStore();
@@ -41,6 +46,9 @@ public:
     int Score() const { return score_; }
     // Once done: empty when the game matched its replay, else the first thing that differed.
     const std::string& Difference() const { return difference_; }
+    // Once done, the line that ends a replay's check wherever it plays: "checked: score N", or "this
+    // replay does not check: " and the difference.
+    std::string Verdict() const;
     const Replay& Recorded() const { return replay_; }
 
 private:

@@ -25,7 +25,7 @@ Session::Session(GameContent& content, std::unique_ptr<PrefsStore> prefs, std::u
     if (dataDirectory) {
         world.Service<Analytics>().SetLog(std::make_unique<FileAnalyticsLog>(
             *dataDirectory / FileAnalyticsLog::kFileName, world.Service<StorageWriter>()));
-        world.Service<ReplayShelf>().SetFolder(*dataDirectory / "replays");
+        world.Service<ReplayShelf>().SetFolder(*dataDirectory / ReplayShelf::kFolderName);
     }
     RegisterScenes(world, content);
     world.Service<NativeAudio>().SetWaitEachFrame(true);

@@ -7,10 +7,12 @@
 
 #include "app/Autoplay.h"
 #include "app/Options.h"
+#include "app/ReplayLink.h"
 #include "app/ReplayPlayer.h"
 #include "app/ScriptRunner.h"
 #include "app/Session.h"
 #include "flow/DailyRequest.h"
+#include "flow/ReplayShelf.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/openal/OpenAlOutput.h"
 #include "platform/backends/desktop/DesktopBackend.h"
@@ -21,6 +23,7 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/system/AddressOpener.h"
 #include "platform/system/FolderLock.h"
+#include "platform/system/ShareSheet.h"
 #include "rules/DailyGame.h"
 #include "rules/Replay.h"
 #include "scenes/GameContent.h"
@@ -44,6 +47,8 @@ std::optional<std::string> DayAsked(const octo::Options& options) {
     return options.daily;
 }
 
+// There is no share sheet natively: the Share control prints the message and the link for the player
+// to pass on.
 std::unique_ptr<octo::Session> MakeSession(const octo::Options& options, octo::GameContent& content) {
     auto prefs = std::make_unique<octo::PrefsStore>(
         options.dataDirectory ? octo::PrefsStore::InDirectory(*options.dataDirectory)
@@ -52,6 +57,52 @@ std::unique_ptr<octo::Session> MakeSession(const octo::Options& options, octo::G
                                                    options.dataDirectory, options.ads);
     session->world.Service<octo::DailyRequest>().day = DayAsked(options);
     return session;
+    session->world.Service<octo::ShareSheet>().SetWay([page = options.page](
+                                                          const octo::ShareSheet::Shared& shared) {
+        std::cout << "share: " << shared.message << ' ' << octo::ReplayLink::Make(page, shared.record) << '\n'
+                  << std::flush;
+    });
+    return session;
+}
+
+// A word of --replay that holds "#r=" (or starts with "r=") is a link; any other is a file's name.
+std::optional<octo::Replay> ReadReplay(const std::string& source, std::string& error) {
+    if (!octo::ReplayLink::IsLink(source)) {
+        return octo::ReplayPlayer::Read(source, error);
+    }
+    const std::optional<std::string> text = octo::ReplayLink::Read(source, error);
+    if (!text) {
+        error = "--replay link: " + error;
+        return std::nullopt;
+    }
+    return octo::ReplayPlayer::ReadText("--replay link", *text, error);
+}
+
+// What a replay is called in the lines about it: its file, or "link".
+std::string ReplayName(const std::string& source) {
+    return octo::ReplayLink::IsLink(source) ? "link" : source;
+}
+
+// Prints the link of the given replay file, or of the newest one kept in the data directory, read and
+// checked as --replay reads it, and written anew, as the game writes its replays.
+int RunShare(const octo::Options& options) {
+    std::string error;
+    const std::optional<std::filesystem::path> file =
+        options.shareFile
+            ? options.shareFile
+            : octo::ReplayShelf::Newest(*options.dataDirectory / octo::ReplayShelf::kFolderName);
+    if (!file) {
+        std::cerr << "octoblock: --share: no replay is kept in " << options.dataDirectory->string()
+                  << " (play a game to the end first, or give a replay file)\n";
+        return 2;
+    }
+    const std::optional<octo::Replay> replay = octo::ReplayPlayer::Read(*file, error, "--share");
+    if (!replay) {
+        std::cerr << "octoblock: " << error << '\n';
+        return 2;
+    }
+    std::cout << octo::ReplayLink::Make(options.page, replay->Write()) << '\n';
+    return 0;
 }
 
 // A script file is read whole before the game starts, so that one that cannot be run is refused as a bad
@@ -99,9 +150,11 @@ int RunReplay(const octo::Options& options, octo::GameContent& content, octo::Re
             session.frames->RunFrames(1);
         }
     }
-    const std::string file = options.replay->string();
+    const std::string file = ReplayName(options.replay->string());
     // Said before the window stays open, for whoever reads the output meanwhile.
-    std::cout << "replay " << file << ": score " << player.Score() << '\n' << std::flush;
+    std::cout << "replay " << file << ": score " << player.Score() << '\n'
+              << player.Verdict() << '\n'
+              << std::flush;
     if (!player.Difference().empty()) {
         std::cerr << "octoblock: replay " << file << " differs: " << player.Difference() << '\n';
     }
@@ -195,8 +248,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     octo::Log::PrintFrom(options->printFrom);
+    if (options->share) {
+        return RunShare(*options);
+    }
     std::optional<octo::Replay> replay;
-    if (options->replay && !(replay = octo::ReplayPlayer::Read(*options->replay, error))) {
+    if (options->replay && !(replay = ReadReplay(options->replay->string(), error))) {
         std::cerr << "octoblock: " << error << '\n';
         return 2;
     }

@@ -266,11 +266,10 @@ void GameController::KeepDailyBest() {
 }
 
 void GameController::KeepRecordedGame() {
-    const std::optional<Replay> game = recorder.Finish(Model().score);
-    if (!game) {
-        return;
+    finishedGame = recorder.Finish(Model().score);
+    if (finishedGame) {
+        GetWorld().Service<ReplayShelf>().Keep(*finishedGame);
     }
-    GetWorld().Service<ReplayShelf>().Keep(*game);
 }
 
 void GameController::RecordDraw(const Replay::Draw& draw) {

@@ -47,6 +47,9 @@ public:
     std::vector<MatchResult> cacheMatchResult;
     // The game under way, when it is one a replay can show: begun here, not resumed nor the tutorial's.
     GameRecorder recorder;
+    // The replay of the game that ended last; none when that game was not recorded (the tutorial's, one
+    // resumed from an earlier run), so that nobody shares another game in its place.
+    std::optional<Replay> finishedGame;
     // The tray's range of shapes the run's first game draws from, when it replays a game begun by a
     // restart; otherwise that game draws from the opening shapes, as every game begun from the panel.
     std::optional<float> openingRate;

@@ -59,6 +59,14 @@ std::vector<std::uint64_t> ReplayShelf::Kept(const std::filesystem::path& folder
     return numbers;
 }
 
+std::optional<std::filesystem::path> ReplayShelf::Newest(const std::filesystem::path& folder) {
+    const std::vector<std::uint64_t> numbers = Kept(folder);
+    if (numbers.empty()) {
+        return std::nullopt;
+    }
+    return folder / FileName(numbers.back());
+}
+
 // The listing, the write and the removals all happen on the writer: each reads the folder as the
 // writes handed before it left it.
 void ReplayShelf::Keep(const Replay& game) {

@@ -26,6 +26,8 @@ class World;
 class ReplayShelf : public WorldService {
 public:
     static constexpr std::size_t kRecentGames = 10;
+    // The shelf's folder in the data directory.
+    static constexpr const char* kFolderName = "replays";
 
     explicit ReplayShelf(World& world);
 
@@ -40,6 +42,8 @@ public:
     std::vector<std::uint64_t> Kept() const;
 
     static std::string FileName(std::uint64_t number);
+    // The newest replay kept in the folder; none when it holds none.
+    static std::optional<std::filesystem::path> Newest(const std::filesystem::path& folder);
 
 private:
     static std::vector<std::uint64_t> Kept(const std::filesystem::path& folder);

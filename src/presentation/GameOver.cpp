@@ -9,6 +9,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/render/Text3D.h"
+#include "platform/system/ShareSheet.h"
 #include "presentation/UIController.h"
 
 namespace octo {
@@ -31,6 +32,26 @@ void GameOver::OnStart() {
     textHiScore->text = std::to_string(hiscore);
     ShowDailyBest();
     UIController::ui->HidePlayButton();
+    OfferShare();
+}
+
+void GameOver::OfferShare() {
+    shareButton->SetActive(GameController::controller->finishedGame.has_value());
+}
+
+void GameOver::Share() {
+    const std::optional<Replay>& game = GameController::controller->finishedGame;
+    if (game) {
+        GetWorld().Service<ShareSheet>().Share({ShareText(game->score, game->daily), game->Write()});
+    }
+}
+
+std::string GameOver::ShareText(int score, std::string_view daily) {
+    std::string digits = std::to_string(score);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) {
+        digits.insert(static_cast<std::size_t>(at), ",");
+    }
+    return daily.empty() ? "octoblock: " + digits : "octoblock daily " + std::string(daily) + ": " + digits;
 }
 
 // The day's best is stored at the game over, this game's score counted in.

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "platform/core/Component.h"
 
 namespace octo {
@@ -20,9 +23,15 @@ public:
     SceneObject* bestLabel = nullptr;
     SceneObject* dailyBest = nullptr;
     Text3D* textDailyBest = nullptr;
+    // Beside the play button: hands the game's replay to the platform's share sheet.
+    SceneObject* shareButton = nullptr;
 
     void OnStart();
     void Count();
+    void Share();
+    // "octoblock: 3,420", or for the daily game of a date (YYYY-MM-DD; empty for any other game)
+    // "octoblock daily 2027-01-01: 3,420".
+    static std::string ShareText(int score, std::string_view daily);
 
 private:
     void ShowDailyBest();
@@ -31,6 +40,8 @@ private:
     void SwitchHiscore();
     void CountHiScoreUpdate(float v);
     void AllDone();
+    // Only a recorded game can be shared: one resumed from an earlier run has no replay.
+    void OfferShare();
 };
 
 }  // namespace octo

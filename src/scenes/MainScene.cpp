@@ -68,6 +68,10 @@ constexpr float kLayerStep = 0.001f;
 constexpr float kReadableContrast = 4.5f;
 // Interface units between the board's frame and the play button under it.
 constexpr float kPlayButtonGap = 40;
+constexpr Vector2 kPlayButtonSize{420, 150};
+// The share button under the play button, in interface units.
+constexpr Vector2 kShareButtonSize{300, 100};
+constexpr float kShareButtonGap = 20;
 
 constexpr std::array<const char*, 8> kColorNames = {"Red",    "Yellow",    "Blue", "Green",
                                                     "Purple", "LightBlue", "Pink", "Gray"};
@@ -335,6 +339,17 @@ void BuildPanelDailyBest(MainScene& s, GameOver& gameOver, const Material* font)
     best.SetActive(false);
 }
 
+// Under the play button, which it comes and goes with: sharing is for after the game, as playing again is.
+void BuildShareButton(const MainScene& s, GameOver& gameOver) {
+    SceneObject& share = Child(s.world, "share button", *gameOver.playButton);
+    RectTransform& rect = share.AddComponent<RectTransform>();
+    rect.size = kShareButtonSize;
+    rect.anchoredPosition = {0, -(kPlayButtonSize.y + kShareButtonSize.y) / 2 - kShareButtonGap};
+    MakeTappable(s, share, [&gameOver] { gameOver.Share(); });
+    AddFace(share, s.content.scene.control, "Share", s.content.scene.text);
+    gameOver.shareButton = &share;
+}
+
 void BuildScreens(MainScene& s) {
     const SceneContent& layout = s.content.scene;
     SceneObject& uiObject = s.world.CreateObject("UI");
@@ -373,7 +388,7 @@ void BuildScreens(MainScene& s) {
     // The play button belongs to the game-over panel: it goes when the panel goes.
     SceneObject& play = s.screens[UIController::kPlayButton]->Object();
     play.SetParent(&s.screens[UIController::kGameOverPanel]->Object(), false);
-    play.AddComponent<RectTransform>().size = {420, 150};
+    play.AddComponent<RectTransform>().size = kPlayButtonSize;
     MakeTappable(s, play, [game] { game->GameStart(); });
     AddFace(play, layout.button, "Play", layout.text);
     BuildDailyButton(s, play);
@@ -398,6 +413,7 @@ void BuildScreens(MainScene& s) {
         &AddText(Child(s.world, "final high score", panel.Object(), {0, -0.85f, 0}), font, 8, layout.text);
     gameOver.playButton = &s.screens[UIController::kPlayButton]->Object();
     BuildPanelDailyBest(s, gameOver, font);
+    BuildShareButton(s, gameOver);
     panel.OnStart.AddSceneListener([&gameOver] { gameOver.OnStart(); });
     panel.ShowComplete.AddSceneListener([&gameOver] { gameOver.Count(); });
 }

@@ -50,6 +50,22 @@ TEST(Options, AReplayPlaysInMemory) {
     EXPECT_FALSE(options->dataDirectory);
 }
 
+// The file is optional: without one the last game kept in the data directory is shared.
+TEST(Options, ShareTakesAFileOrTheLastGameKept) {
+    std::string error;
+    const auto last = Parse({"--share", "--data-dir", "d"}, error);
+    ASSERT_TRUE(last) << error;
+    EXPECT_TRUE(last->share);
+    EXPECT_FALSE(last->shareFile);
+    EXPECT_EQ(last->dataDirectory, std::filesystem::path("d"));
+    EXPECT_EQ(last->page, "http://127.0.0.1:8080/");
+    const auto file = Parse({"--share", "game-3.replay", "--page", "https://example.org/octoblock/"}, error);
+    ASSERT_TRUE(file) << error;
+    EXPECT_EQ(file->shareFile, std::filesystem::path("game-3.replay"));
+    EXPECT_EQ(file->page, "https://example.org/octoblock/");
+    EXPECT_EQ(file->dataDirectory, Options::DefaultDataDirectory());
+}
+
 TEST(Options, HelpAsksForTheUsageWhateverElseIsGiven) {
     std::string error;
     const auto options = Parse({"--headless", "--help", "--fly"}, error);
@@ -71,6 +87,8 @@ TEST(Options, TheUsageListsEveryOption) {
                                                          {"--report-heap", "--autoplay"},
                                                          {"--ads", "none"},
                                                          {"--replay", "g"},
+                                                         {"--share"},
+                                                         {"--page", "https://example.org/"},
                                                          {"--size", "64x64"},
                                                          {"--fullscreen"},
                                                          {"--screenshot", "s.png"},
@@ -123,6 +141,9 @@ INSTANTIATE_TEST_SUITE_P(
         std::vector<std::string>{"--replay", "g", "--autoplay"},
         std::vector<std::string>{"--replay", "g", "--script", "-"},
         std::vector<std::string>{"--replay", "g", "--data-dir", "d"}, std::vector<std::string>{"--log"},
+        std::vector<std::string>{"--share", "g", "--replay", "g"},
+        std::vector<std::string>{"--share", "--autoplay"},
+        std::vector<std::string>{"--share", "--script", "-"}, std::vector<std::string>{"--page"},
         std::vector<std::string>{"--log", "some"}, std::vector<std::string>{"--daily", "2027-02-29"},
         std::vector<std::string>{"--daily", "1.1.2027"}, std::vector<std::string>{"--daily", "--seed", "4"},
         std::vector<std::string>{"--seed", "4", "--daily", "2027-01-01"},

@@ -80,4 +80,38 @@ for bad in "$data/list.replay:line 4: expected \"list FLIP,TURN,COLOUR" "$data/s
     echo "$err" | grep -qF -- "--replay $file" || fail "the error names no file: $err"
     echo "$err" | grep -qF -- "$says" || fail "the error does not say \"$says\": $err"
 done
+# A game's link, of the last game kept or of a file, plays back as its file does, whole or by its
+# fragment alone; a link to a changed game is found out as the file is, and a damaged one refused.
+link=$("$game" --share --data-dir "$data") || fail "--share exited with $?"
+[ "$link" = "$("$game" --share "$data/replays/game-2.replay")" ] || fail "--share is not the last game's link: $link"
+case "$link" in http://127.0.0.1:8080/\#r=z.*) ;; *) fail "--share printed $link" ;; esac
+recorded=$(sed -n 's/^score //p' "$data/replays/game-2.replay")
+for given in "$link" "${link#*#}" "$("$game" --share "$data/replays/game-2.replay" --page https://example.org/o/)"; do
+    back=$("$game" --headless --replay "$given" 2>/dev/null) || fail "--replay of the link exited with $?"
+    [ "$back" = "$(printf 'replay link: score %s\nchecked: score %s' "$recorded" "$recorded")" ] ||
+        fail "the link played back as: $back"
+done
+forged=$("$game" --share "$data/score.replay") || fail "--share of the changed score exited with $?"
+out=$("$game" --headless --replay "$forged" 2>/dev/null)
+[ $? -eq 1 ] || fail "the forged link did not exit with 1: $out"
+echo "$out" | grep -qx "this replay does not check: the game scored .*, and the replay says .*" || fail "the forged link said: $out"
+payload=${link#*#r=z.}
+damaged=("${link%%#*}#r=z.${payload:0:100}" "${link/z./z.*}" "${link/z./y.}")
+says=("the link's replay is cut short" "the link holds a character that is not base64url, at 1"
+    "the link's replay is neither deflated (z.) nor plain (p.)")
+for i in 0 1 2; do
+    err=$(timeout 60 "$game" --headless --replay "${damaged[$i]}" 2>&1 >/dev/null)
+    code=$?
+    [ "$code" -eq 2 ] || fail "--replay of a damaged link exited with $code: $err"
+    echo "$err" | grep -qF -- "--replay link: ${says[$i]}" || fail "the damaged link said: $err"
+done
+empty=$(mktemp -d)
+err=$("$game" --share --data-dir "$empty" 2>&1)
+code=$?
+rmdir "$empty"
+[ "$code" -eq 2 ] || fail "--share of a folder without replays exited with $code: $err"
+echo "$err" | grep -qF "no replay is kept in $empty" || fail "--share of a folder without replays said: $err"
+err=$("$game" --share "$data/slot.replay" 2>&1)
+[ $? -eq 2 ] || fail "--share of a damaged file did not exit with 2: $err"
+echo "$err" | grep -qF -- "--share $data/slot.replay, line 3" || fail "--share of a damaged file said: $err"
 echo "replay checks passed"

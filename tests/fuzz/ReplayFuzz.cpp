@@ -1,17 +1,42 @@
-// A replay file, as --replay reads it before the game starts.
+// A replay file, as --replay reads it before the game starts, and the same bytes as a link's fragment
+// and as the data a deflated link carries: whatever a link holds ends in its text or an error.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "FuzzCheck.h"
+#include "app/ReplayLink.h"
 #include "rules/BoardModel.h"
 #include "rules/Replay.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+namespace {
+
+// The link's text, or its error; a link read back as made.
+void ReadLink(const std::string& link) {
     using namespace octo;
     std::string error;
-    const std::optional<Replay> replay = Replay::Parse(fuzz::Text(data, size), error);
+    const std::optional<std::string> text = ReplayLink::Read(link, error);
+    fuzz::Require(text ? error.empty() && text->size() <= ReplayLink::kMostText : !error.empty(),
+                  "a link reads as a replay's text within its limit, or says why not");
+    if (text) {
+        std::string again;
+        fuzz::Require(ReplayLink::Read(ReplayLink::Fragment(*text), again) == text,
+                      "a text's link reads back");
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace octo;
+    const std::string bytes(fuzz::Text(data, size));
+    ReadLink(bytes);
+    // Bytes as the data of a deflated link, the stream an inflater meets.
+    ReadLink(ReplayLink::Fragment(bytes, false)
+                 .replace(ReplayLink::kFragment.size(), ReplayLink::kPlain.size(), ReplayLink::kDeflated));
+    std::string error;
+    const std::optional<Replay> replay = Replay::Parse(bytes, error);
     if (!replay) {
         fuzz::Require(error.rfind("line ", 0) == 0, "a refused replay names its line");
         return 0;

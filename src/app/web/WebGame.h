@@ -28,6 +28,8 @@ struct WebGame {
     std::size_t botPrinted = 0;
     // The recorded game the page plays back instead, when it was handed one.
     std::optional<ReplayPlayer> replay;
+    // That game came from the page's link: its end is shown on the page, with a game of its seed.
+    bool replayFromLink = false;
 };
 
 // Makes window.octoblock, through which tests and benchmarks read and drive the page.

@@ -25,6 +25,7 @@
 #include "platform/core/Log.h"
 #include "platform/system/AddressOpener.h"
 #include "platform/system/LocalClock.h"
+#include "platform/system/ShareSheet.h"
 #include "rules/Replay.h"
 
 namespace octo {
@@ -39,6 +40,22 @@ EM_JS(char*, octo_page_query, (), {
 EM_JS(char*, octo_page_replay, (), {
     const text = window.octoblockReplay;
     return typeof text === 'string' ? allocateUTF8(text) : 0;
+});
+
+// The replay came from the page's link (the page read its fragment), rather than from whoever opened it.
+EM_JS(bool, octo_page_replay_from_link, (), {
+    return window.octoblockReplayFromLink === true;
+});
+
+// The line a link's replay ends on, and the seed a new game may be played from (empty for none); the page
+// shows both.
+EM_JS(void, octo_page_link_ended, (const char* line, const char* again), {
+    window.octoblockLinkEnded(UTF8ToString(line), UTF8ToString(again));
+});
+
+// The page makes the link (deflating in the browser) and shares it, or copies it.
+EM_JS(void, octo_page_share, (const char* message, const char* record), {
+    window.octoblockShareGame(UTF8ToString(message), UTF8ToString(record));
 });
 
 // A message in place of the game, for what the player cannot mend by playing.
@@ -108,6 +125,21 @@ void StepBot(WebGame& game) {
     }
 }
 
+// A link's replay ends on its check's line, as `--replay` says it, and the page offers the same game
+// afresh: the same day's daily game, or a game of the same seed.
+void StepReplay(WebGame& game) {
+    if (game.replay->StepFrame() == ReplayPlayer::Status::Playing) {
+        return;
+    }
+    game.backend->SetBeforeStep(nullptr);
+    if (game.replayFromLink) {
+        const Replay& recorded = game.replay->Recorded();
+        const std::string again =
+            recorded.daily.empty() ? "seed=" + std::to_string(recorded.seed) : "daily=" + recorded.daily;
+        octo_page_link_ended(game.replay->Verdict().c_str(), again.c_str());
+    }
+}
+
 // A page handed a replay plays that game back from its own seed on a fresh install in memory, leaving
 // the player's stored progress alone, as `--replay` does.
 void Start(WebGame& game, std::optional<Replay> replay) {
@@ -126,6 +158,9 @@ void Start(WebGame& game, std::optional<Replay> replay) {
     // Sounds load in the page's own time; the frames never wait for them.
     world.Service<NativeAudio>().SetWaitEachFrame(false);
     world.Service<AddressOpener>().SetLaunching(true);
+    world.Service<ShareSheet>().SetWay([](const ShareSheet::Shared& shared) {
+        octo_page_share(shared.message.c_str(), shared.record.c_str());
+    });
     // The page is always played in real time: dates (the ads' pacing, analytics) are the player's own.
     world.Service<LocalClock>().UseSystemClock();
     PageAudio::ResumeOnFirstTouch();
@@ -154,11 +189,7 @@ void Start(WebGame& game, std::optional<Replay> replay) {
     game.session->Start();
     if (replay) {
         game.replay.emplace(*game.session, std::move(*replay));
-        game.backend->SetBeforeStep([&game] {
-            if (game.replay->StepFrame() != ReplayPlayer::Status::Playing) {
-                game.backend->SetBeforeStep(nullptr);
-            }
-        });
+        game.backend->SetBeforeStep([&game] { StepReplay(game); });
     } else if (options.autoplay) {
         game.bot.emplace(*game.session, game.botText, std::cerr);
         game.bot->Begin(options.games);
@@ -198,6 +229,11 @@ int main() {
     std::optional<octo::Replay> replay;
     if (const std::string text = octo::TakePageText(octo::octo_page_replay()); !text.empty()) {
         replay = octo::Replay::Parse(text, error);
+        // A damaged link is the sender's fault, not the installation's: it is said in the link's line.
+        if (!replay && octo::octo_page_replay_from_link()) {
+            octo::octo_page_link_ended(("this link is damaged: " + error).c_str(), "");
+            return 2;
+        }
         if (!replay) {
             octo::octo_show_problem(("the replay handed to the page, " + error).c_str());
             return 2;
@@ -206,6 +242,7 @@ int main() {
     // The page runs the game after main has returned, so the game outlives it.
     auto* game = new octo::WebGame();
     game->options = *options;
+    game->replayFromLink = replay && octo::octo_page_replay_from_link();
     // A replay plays in memory and leaves the store alone, so it needs no hold on it.
     if (replay) {
         return octo::StartOrSay(*game, std::move(replay)) ? 0 : 3;
