@@ -20,9 +20,11 @@
 #include "platform/backends/web/PageAudio.h"
 #include "platform/backends/web/PageStoreLock.h"
 #include "platform/backends/web/PageText.h"
+#include "platform/backends/web/PageVibrator.h"
 #include "platform/core/Content.h"
 #include "platform/core/Log.h"
 #include "platform/system/AddressOpener.h"
+#include "platform/system/Haptics.h"
 #include "platform/system/LocalClock.h"
 #include "rules/Replay.h"
 
@@ -116,6 +118,7 @@ void Start(WebGame& game, std::optional<Replay> replay) {
     // Sounds load in the page's own time; the frames never wait for them.
     world.Service<NativeAudio>().SetWaitEachFrame(false);
     world.Service<AddressOpener>().SetLaunching(true);
+    world.Service<Haptics>().SetVibrator(std::make_unique<PageVibrator>());
     // The page is always played in real time: dates (the ads' pacing, analytics) are the player's own.
     world.Service<LocalClock>().UseSystemClock();
     PageAudio::ResumeOnFirstTouch();
