@@ -110,8 +110,7 @@ async function play(suite, game, { sound = true, vibration = true } = {}) {
     }
     // Long enough for anything still to come: the clear and the game's end follow the drop by 0.2 s.
     await frames(page, 60);
-    const result = { felt: await felt(page), faults: [...faults], log: describeFailure(log) };
-    return result;
+    return { felt: await felt(page), faults: [...faults], log: describeFailure(log) };
   } finally {
     await context.close();
   }
