@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/system/Haptics.h"
 
 namespace octo {
 
@@ -59,6 +60,12 @@ void AudioManager::Pause(int index) {
 void AudioManager::UnPause(int index) {
     if (AudioSource* source = manager != nullptr ? manager->SourceAt(index) : nullptr) {
         source->UnPause();
+    }
+}
+
+void AudioManager::Vibrate(std::span<const int> patternMs) {
+    if (manager != nullptr && !manager->mute) {
+        manager->GetWorld().Service<Haptics>().Vibrate(patternMs);
     }
 }
 

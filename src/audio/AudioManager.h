@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,8 +16,9 @@ namespace octo {
 class NativeAudio;
 
 // Owns every sound of the game: the clip table, one audio source per entry for the engine path, the native
-// plug-in's files for native entries, and the persisted sound setting applied as a mute to both paths. Game
-// code plays a sound by its number through the static forms, which reach the registered manager.
+// plug-in's files for native entries, and the persisted sound setting applied as a mute to both paths and
+// to the vibrations, so that one switch silences the game. Game code plays a sound by its number, and a
+// vibration by its pattern, through the static forms, which reach the registered manager.
 class AudioManager : public Component {
 public:
     // The manager created last; cleared when it goes.
@@ -39,6 +41,8 @@ public:
     static void Stop(int index);
     static void Pause(int index);
     static void UnPause(int index);
+    // Through the device's haptics; nothing while muted.
+    static void Vibrate(std::span<const int> patternMs);
     // On unless "sound-" holds a value other than 0. Without a manager there is no store to read: on.
     static bool EnableSound();
     static void EnableSound(bool value);

@@ -7,6 +7,7 @@
 
 #include "audio/AudioManager.h"
 #include "audio/Sounds.h"
+#include "audio/Vibrations.h"
 #include "flow/DailyRecord.h"
 #include "flow/DailyRequest.h"
 #include "flow/InputModule.h"
@@ -221,6 +222,7 @@ void GameController::GameOver() {
     InputModule::SetInputReceiver(nullptr);
     spawner->DisalbeSelect(true);
     AudioManager::PlayOneShot(Sounds::kLose);
+    AudioManager::Vibrate(Vibrations::kLose);
     GetWorld().Tweens().DelayedCall(&Object(), 0.4f, [] { BoardController::board->AnimateGameOver(); });
     fullAdDue.Invoke();
 }
@@ -507,8 +509,13 @@ void GameController::SetBlockToBoardDone([[maybe_unused]] int cellcount, BlockCo
 
 void GameController::ProcessResult(const DropResult& drop, BlockColor color) {
     TweenService& tweens = GetWorld().Tweens();
+    // The cubes land as the check runs; a drop that clears lines is felt as its clear instead, which
+    // comes at the same moment and would cut the landing short.
     if (drop.lines.empty()) {
-        tweens.DelayedCall(&Object(), 0.2f, [this] { GameOverCheck(); });
+        tweens.DelayedCall(&Object(), 0.2f, [this] {
+            AudioManager::Vibrate(Vibrations::kLand);
+            GameOverCheck();
+        });
         return;
     }
     BoardController::board->ProcessResult(drop.lines, drop.combo, color, 0.2f);

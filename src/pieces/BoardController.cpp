@@ -6,6 +6,7 @@
 
 #include "audio/AudioManager.h"
 #include "audio/Sounds.h"
+#include "audio/Vibrations.h"
 #include "pieces/Cell.h"
 #include "pieces/FXManager.h"
 #include "pieces/Pool.h"
@@ -158,7 +159,10 @@ void BoardController::After(float seconds, Call&& call) {
 
 void BoardController::ProcessResult(const std::vector<MatchResult>& matchResults, int combo, BlockColor color,
                                     float delay) {
-    After(delay, [] { AudioManager::PlayOneShot(Sounds::kClear); });
+    After(delay, [] {
+        AudioManager::PlayOneShot(Sounds::kClear);
+        AudioManager::Vibrate(Vibrations::kClear);
+    });
     taken_.clear();
     for (const MatchResult& result : matchResults) {
         if (result.result == Result::Row) {

@@ -1,7 +1,9 @@
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "ads/GAdsManager.h"
 #include "flow/PlayKit.h"
 #include "platform/ads/AdCover.h"
 #include "platform/ads/LocalAdNetwork.h"
@@ -83,6 +85,52 @@ TEST_P(GameUnderAnAd, TheGamesEndWaitsForTheInterstitialToGo) {
 INSTANTIATE_TEST_SUITE_P(Ads, GameUnderAnAd,
                          ::testing::Values(CoverCase{"ClosedByThePlayer", 2}, CoverCase{"EndingOnItsOwn", 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+void UseNetwork(GameWorld& w, AdNetworkMode mode) {
+    LocalAdNetwork& network = w.session.world.Service<LocalAdNetwork>();
+    AdNetworkSettings settings = network.Settings();
+    settings.mode = mode;
+    network.SetSettings(settings);
+}
+
+// A rewarded video that fails to load leaves the game as it was: nothing covers it and a drop lands; the
+// player's return from elsewhere is no return from a video, so its interstitial shows; and the next video
+// asked for loads, plays and rewards.
+TEST(ARewardedVideoThatFailsToLoad, LeavesTheGamePlayingAndTheNextOneRewards) {
+    LogCapture quiet;
+    GameWorld w{1, SavedGame(10, test::BoardOf({}), test::TrayOf(test::kRedCube, test::kBlueCube, "0"))};
+    UseNetwork(w, AdNetworkMode::House);
+    w.StartGame();
+    // Past the first interstitial's arrival and any gap an attempt at the start began.
+    w.Seconds(31);
+    const LocalAdNetwork& network = w.session.world.Service<LocalAdNetwork>();
+    ASSERT_TRUE(network.Report().interstitialLoaded);
+
+    UseNetwork(w, AdNetworkMode::Fail);
+    std::vector<bool> told;
+    GAdsManager::Ads->ShowRewardedAd([&told](bool rewarded) { told.push_back(rewarded); });
+    w.Seconds(1);
+    EXPECT_FALSE(Covered(w));
+    EXPECT_EQ(network.Report().rewardedShown, 0);
+    EXPECT_TRUE(told.empty());
+    w.Place(0, {3, 3});
+    w.Seconds(0.5f);
+    EXPECT_NE(w.Board().Cells[3][3], nullptr) << "the drop did not land";
+    EXPECT_EQ(w.Game().Score, 12);
+
+    w.session.world.SetFocus(false);
+    w.session.world.SetFocus(true);
+    w.Frames(1);
+    EXPECT_EQ(network.Report().interstitialsShown, 1) << "the player's return showed no interstitial";
+    ASSERT_TRUE(w.RunUntil([&w] { return !Covered(w); }, 6));
+
+    UseNetwork(w, AdNetworkMode::House);
+    GAdsManager::Ads->ShowRewardedAd([&told](bool rewarded) { told.push_back(rewarded); });
+    w.Seconds(1);
+    EXPECT_EQ(network.Report().rewardedShown, 1) << "the next video was never shown";
+    ASSERT_TRUE(w.RunUntil([&w] { return !Covered(w); }, 11));
+    EXPECT_EQ(told, std::vector<bool>{true});
+}
 
 }  // namespace
 }  // namespace octo

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <link.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/GAdsManager.h"
 #include "app/TouchPath.h"
 #include "flow/PlayKit.h"
 #include "platform/ads/LocalAdNetwork.h"
@@ -260,6 +263,69 @@ TEST_F(DesktopWindowTest, KeepsTheInterruptedGameWhenTheFocusGoesAndShowsAnInter
     Frames(1);
     EXPECT_FALSE(window_->Closed());
     EXPECT_TRUE(network.Report().covered) << "no interstitial on the game's return";
+}
+
+// The player's time zone for a while, and the one before it afterwards: the local clock of the window
+// follows it.
+class TimeZone {
+public:
+    explicit TimeZone(const char* zone) {
+        if (const char* before = std::getenv("TZ")) {
+            before_ = before;
+        }
+        Set(zone);
+    }
+    ~TimeZone() {
+        if (before_) {
+            setenv("TZ", before_->c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+    }
+    TimeZone(const TimeZone&) = delete;
+    TimeZone& operator=(const TimeZone&) = delete;
+
+    static void Set(const char* zone) {
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+
+private:
+    std::optional<std::string> before_;
+};
+
+// The interstitials' gap runs on the player's clock, not on the game's: forty seconds of frames, run in
+// a moment, leave the gap of the last interstitial open, and the clock moved on an hour (the player has
+// flown a time zone east) has closed it.
+TEST_F(DesktopWindowTest, TheGapBetweenInterstitialsRunsOnThePlayersClock) {
+    const TimeZone zone("UTC0");
+    const LocalAdNetwork& network = game_->session.world.Service<LocalAdNetwork>();
+    SDL_Event event = CloseButton(windowId_);
+    const auto leaveAndComeBack = [this, &event] {
+        for (const Uint8 focus : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED}) {
+            event.window.event = focus;
+            Push(event);
+            Frames(1);
+        }
+    };
+    ASSERT_TRUE(game_->RunUntil([&network] { return network.Report().interstitialLoaded; }, 20));
+    leaveAndComeBack();
+    ASSERT_EQ(network.Report().interstitialsShown, 1);
+    const auto shown = std::chrono::system_clock::now();
+
+    game_->Seconds(40);
+    ASSERT_TRUE(network.Report().interstitialLoaded);
+    ASSERT_FALSE(network.Report().covered);
+    ASSERT_LT(std::chrono::system_clock::now() - shown,
+              std::chrono::seconds(GAdsManager::kInterstitialGapSeconds))
+        << "the game's forty seconds took the player's thirty: the clocks cannot be told apart";
+    leaveAndComeBack();
+    EXPECT_EQ(network.Report().interstitialsShown, 1) << "the game's clock paced the interstitials";
+
+    TimeZone::Set("EAST-1");
+    leaveAndComeBack();
+    EXPECT_EQ(network.Report().interstitialsShown, 2) << "the player's clock did not pace the interstitials";
 }
 
 // SDL's timer thread closes the window, as a player would after a while.

@@ -21,9 +21,11 @@
 #include "platform/backends/web/PageAudio.h"
 #include "platform/backends/web/PageStoreLock.h"
 #include "platform/backends/web/PageText.h"
+#include "platform/backends/web/PageVibrator.h"
 #include "platform/core/Content.h"
 #include "platform/core/Log.h"
 #include "platform/system/AddressOpener.h"
+#include "platform/system/Haptics.h"
 #include "platform/system/LocalClock.h"
 #include "platform/system/ShareSheet.h"
 #include "rules/Replay.h"
@@ -161,6 +163,7 @@ void Start(WebGame& game, std::optional<Replay> replay) {
     world.Service<ShareSheet>().SetWay([](const ShareSheet::Shared& shared) {
         octo_page_share(shared.message.c_str(), shared.record.c_str());
     });
+    world.Service<Haptics>().SetVibrator(std::make_unique<PageVibrator>());
     // The page is always played in real time: dates (the ads' pacing, analytics) are the player's own.
     world.Service<LocalClock>().UseSystemClock();
     PageAudio::ResumeOnFirstTouch();

@@ -475,6 +475,64 @@ TEST(OpenAlOutputTest, APausedVoiceMovedOnResumesWhereItWasMoved) {
     EXPECT_GT(sounds[1].first - sounds[0].second, static_cast<std::size_t>(kRate / 10)) << "the pause";
 }
 
+// ---- The clip cache ----
+
+// OpenAL names its buffers by small numbers counted from 1, reusing the freed ones: asking after each of
+// the first thousand finds every buffer the output holds.
+int LiveBuffers() {
+    int live = 0;
+    for (ALuint name = 1; name <= 1000; ++name) {
+        live += alIsBuffer(name) == AL_TRUE ? 1 : 0;
+    }
+    return live;
+}
+
+// A loop plays on while more clips than the output keeps come and go one after another, each a moment of
+// silence: the oldest idle clips give way, never the one the loop plays, which sounds on to its stop.
+TEST(OpenAlOutputTest, PastTheClipsItKeepsTheOutputLetsTheOldestIdleOnesGoButNotTheOnePlaying) {
+    constexpr int kClips = 40;
+    constexpr int kKept = 32;
+    constexpr float kSecondsAClip = 1 / 30.0f;
+    constexpr float kAfterSeconds = 0.5f;
+    const std::optional<ProbeResult> probe = RunFresh(
+        [](const std::filesystem::path& folder) { return WaveWriterConfig(folder / "capture.wav"); }, {},
+        [](const std::filesystem::path& folder) {
+            test::TestWorld t;
+            PlugIn(t);
+            AudioSource& loop = MakeSource(t, Tone(kToneSeconds, 1), true);
+            loop.Play();
+            PlayFor(t, 0.1f);
+            for (int i = 0; i < kClips; ++i) {
+                VoiceRequest silence;
+                silence.kind = VoiceKind::Native;
+                silence.clip = std::make_shared<const AudioClip>("silence " + std::to_string(i), 1, kRate,
+                                                                 std::vector<std::int16_t>(kRate / 100));
+                t.world.Service<AudioMixer>().Start(std::move(silence));
+                PlayFor(t, kSecondsAClip);
+            }
+            std::ofstream(folder / "buffers.txt") << LiveBuffers();
+            PlayFor(t, kAfterSeconds);
+            loop.Stop();
+            PlayFor(t, 0.2f);
+            Unplug(t);
+        });
+    if (!probe) {
+        return;
+    }
+    ASSERT_EQ(probe->exitStatus, 0);
+    EXPECT_THAT(probe->log, IsEmpty()) << Describe(probe->log);
+    int buffers = -1;
+    std::ifstream(probe->File("buffers.txt")) >> buffers;
+    EXPECT_GT(buffers, 0);
+    EXPECT_LE(buffers, kKept) << "the output holds the buffers of clips no longer played";
+    const std::optional<Capture> capture = ReadCapture(probe->File("capture.wav"));
+    ASSERT_TRUE(capture);
+    const auto sounds = capture->left.Sounds();
+    ASSERT_THAT(sounds, SizeIs(1));
+    EXPECT_GT(sounds.front().second - sounds.front().first,
+              static_cast<std::size_t>((kClips * kSecondsAClip + kAfterSeconds / 2) * kRate));
+}
+
 // ---- Without a device ----
 
 TEST(OpenAlOutputTest, WithoutADeviceTheGamePlaysSilently) {
