@@ -69,9 +69,10 @@ constexpr float kReadableContrast = 4.5f;
 // Interface units between the board's frame and the play button under it.
 constexpr float kPlayButtonGap = 40;
 constexpr Vector2 kPlayButtonSize{420, 150};
-// The share button under the play button, in interface units.
-constexpr Vector2 kShareButtonSize{300, 100};
-constexpr float kShareButtonGap = 20;
+// Share and Daily flank Play in one row, alike, and the row stays within the board's width.
+constexpr Vector2 kSideButtonSize{240, 110};
+constexpr float kSideButtonGap = 30;
+constexpr float kSideButtonOffset = (kPlayButtonSize.x + kSideButtonSize.x) / 2 + kSideButtonGap;
 
 constexpr std::array<const char*, 8> kColorNames = {"Red",    "Yellow",    "Blue", "Green",
                                                     "Purple", "LightBlue", "Pink", "Gray"};
@@ -305,13 +306,18 @@ void AddFace(SceneObject& object, Color face, std::string label, Color labelColo
     text.color = labelColor;
 }
 
-// The Daily control beside Play: a child of the play button, so that it comes and goes with it and
-// follows it under the board.
+// A control beside Play: a child of the play button, so that it comes and goes with it and follows it
+// under the board. `side` is -1 for the left, 1 for the right.
+SceneObject& SideButton(const MainScene& s, const char* name, SceneObject& play, float side) {
+    SceneObject& button = Child(s.world, name, play);
+    RectTransform& rect = button.AddComponent<RectTransform>();
+    rect.size = kSideButtonSize;
+    rect.anchoredPosition = {side * kSideButtonOffset, 0};
+    return button;
+}
+
 void BuildDailyButton(MainScene& s, SceneObject& play) {
-    SceneObject& daily = Child(s.world, "daily button", play);
-    RectTransform& rect = daily.AddComponent<RectTransform>();
-    rect.size = {260, 150};
-    rect.anchoredPosition = {370, 0};
+    SceneObject& daily = SideButton(s, "daily button", play, 1);
     GameController* game = s.game;
     MakeTappable(s, daily, [game] { game->DailyStart(); });
     AddFace(daily, s.content.scene.control, "Daily", s.content.scene.text);
@@ -339,12 +345,9 @@ void BuildPanelDailyBest(MainScene& s, GameOver& gameOver, const Material* font)
     best.SetActive(false);
 }
 
-// Under the play button, which it comes and goes with: sharing is for after the game, as playing again is.
+// Left of Play: sharing is for after the game, as playing again is.
 void BuildShareButton(const MainScene& s, GameOver& gameOver) {
-    SceneObject& share = Child(s.world, "share button", *gameOver.playButton);
-    RectTransform& rect = share.AddComponent<RectTransform>();
-    rect.size = kShareButtonSize;
-    rect.anchoredPosition = {0, -(kPlayButtonSize.y + kShareButtonSize.y) / 2 - kShareButtonGap};
+    SceneObject& share = SideButton(s, "share button", *gameOver.playButton, -1);
     MakeTappable(s, share, [&gameOver] { gameOver.Share(); });
     AddFace(share, s.content.scene.control, "Share", s.content.scene.text);
     gameOver.shareButton = &share;
