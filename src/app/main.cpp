@@ -56,7 +56,6 @@ std::unique_ptr<octo::Session> MakeSession(const octo::Options& options, octo::G
     auto session = std::make_unique<octo::Session>(content, std::move(prefs), options.SeedOrClock(),
                                                    options.dataDirectory, options.ads);
     session->world.Service<octo::DailyRequest>().day = DayAsked(options);
-    return session;
     session->world.Service<octo::ShareSheet>().SetWay([page = options.page](
                                                           const octo::ShareSheet::Shared& shared) {
         std::cout << "share: " << shared.message << ' ' << octo::ReplayLink::Make(page, shared.record) << '\n'

@@ -115,3 +115,22 @@ err=$("$game" --share "$data/slot.replay" 2>&1)
 [ $? -eq 2 ] || fail "--share of a damaged file did not exit with 2: $err"
 echo "$err" | grep -qF -- "--share $data/slot.replay, line 3" || fail "--share of a damaged file said: $err"
 echo "replay checks passed"
+
+# The game-over panel's Share control, in the program as a player runs it: the checked-in daily game
+# played again move for move on a fresh install, then shared, prints a line whose link checks.
+script="$data/daily-moves.txt"
+{
+    echo 'wait 5'
+    awk '/^pick /{print "pick " $2} /^square /{square=$2" "$3} /^release /{print "drag " square; print "release"; print "wait 1.5"}' "$daily"
+    printf 'wait 15\ntap share button\nwait 1\n'
+} >"$script"
+out=$("$game" --headless --daily 2027-01-01 --data-dir "$data/shared" --script "$script" 2>/dev/null) ||
+    fail "the shared daily game's script exited with $?"
+score=$(sed -n 's/^score //p' "$daily")
+shared=$(echo "$out" | grep '^share: ')
+link=${shared##* }
+grouped=$(echo "$score" | sed ':a;s/\B[0-9]\{3\}\>/,&/;ta')
+[ "${shared% *}" = "share: octoblock daily 2027-01-01: $grouped" ] ||
+    fail "the Share control printed no daily line with the score $score: $shared"
+out=$("$game" --replay "$link" 2>&1) || fail "the shared link does not check ($?): $out"
+echo "$out" | grep -qx "checked: score $score" || fail "the shared link's check: $out"
