@@ -36,6 +36,8 @@ constexpr int kFirstFrames = 300;
 constexpr int kNoDisplay = 4;
 // Another game has the data folder: a second one would save over its progress.
 constexpr int kFolderInUse = 5;
+// What the Share control says once the line is on the clipboard.
+constexpr const char* kCopied = "Copied";
 
 // "--daily" alone asks for the player's today, also where the game runs on a clock of its own (the
 // headless run's day is fixed, so that its games repeat).
@@ -47,8 +49,16 @@ std::optional<std::string> DayAsked(const octo::Options& options) {
     return options.daily;
 }
 
-// There is no share sheet natively: the Share control prints the message and the link for the player
-// to pass on.
+// What the Share control gives the player to pass on: the message and the link to the game.
+std::string SharedLine(const std::string& page, const octo::ShareSheet::Shared& shared) {
+    return shared.message + ' ' + octo::ReplayLink::Make(page, shared.record);
+}
+
+void PrintShared(const std::string& line) {
+    std::cout << "share: " << line << '\n' << std::flush;
+}
+
+// There is no share sheet natively: the Share control prints the line.
 std::unique_ptr<octo::Session> MakeSession(const octo::Options& options, octo::GameContent& content) {
     auto prefs = std::make_unique<octo::PrefsStore>(
         options.dataDirectory ? octo::PrefsStore::InDirectory(*options.dataDirectory)
@@ -56,12 +66,22 @@ std::unique_ptr<octo::Session> MakeSession(const octo::Options& options, octo::G
     auto session = std::make_unique<octo::Session>(content, std::move(prefs), options.SeedOrClock(),
                                                    options.dataDirectory, options.ads);
     session->world.Service<octo::DailyRequest>().day = DayAsked(options);
-    session->world.Service<octo::ShareSheet>().SetWay([page = options.page](
-                                                          const octo::ShareSheet::Shared& shared) {
-        std::cout << "share: " << shared.message << ' ' << octo::ReplayLink::Make(page, shared.record) << '\n'
-                  << std::flush;
-    });
+    session->world.Service<octo::ShareSheet>().SetWay(
+        [page = options.page](const octo::ShareSheet::Shared& shared) {
+            PrintShared(SharedLine(page, shared));
+            return std::string();
+        });
     return session;
+}
+
+// The window's Share control also puts the line on the clipboard, for the player to paste where it is
+// to go, and says so on the control.
+void CopySharesIn(octo::Session& session, const octo::DesktopWindow& window, const std::string& page) {
+    session.world.Service<octo::ShareSheet>().SetWay([page, &window](const octo::ShareSheet::Shared& shared) {
+        const std::string line = SharedLine(page, shared);
+        PrintShared(line);
+        return window.CopyText(line) ? std::string(kCopied) : std::string();
+    });
 }
 
 // A word of --replay that holds "#r=" (or starts with "r=") is a link; any other is a file's name.
@@ -208,6 +228,7 @@ int RunWindowed(const octo::Options& options, octo::GameContent& content, std::i
         return kNoDisplay;
     }
     const std::unique_ptr<octo::Session> session = MakeSession(options, content);
+    CopySharesIn(*session, *window, options.page);
     if (auto output = octo::OpenAlOutput::Open()) {
         session->world.Service<octo::AudioMixer>().SetOutput(std::move(output));
     }

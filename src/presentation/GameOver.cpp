@@ -10,10 +10,14 @@
 #include "platform/core/World.h"
 #include "platform/render/Text3D.h"
 #include "platform/system/ShareSheet.h"
+#include "platform/ui/UiText.h"
 #include "presentation/UIController.h"
 
 namespace octo {
 namespace {
+
+// How long the share control's label says what came of a share before it reads Share again.
+constexpr float kSaidSeconds = 2;
 
 // How far the best and the day's best stand to either side of the panel's middle, side by side.
 constexpr float kBesideDailyBest = 1.2f;
@@ -41,9 +45,22 @@ void GameOver::OfferShare() {
 
 void GameOver::Share() {
     const std::optional<Replay>& game = GameController::controller->finishedGame;
-    if (game) {
-        GetWorld().Service<ShareSheet>().Share({ShareText(game->score, game->daily), game->Write()});
+    if (!game) {
+        return;
     }
+    const std::string said =
+        GetWorld().Service<ShareSheet>().Share({ShareText(game->score, game->daily), game->Write()});
+    if (!said.empty()) {
+        SayOnShareButton(said);
+    }
+}
+
+// The control's own label tells the player what came of it, for a moment, where the player looks.
+void GameOver::SayOnShareButton(const std::string& said) {
+    UiText& label = *shareButton->GetComponent<UiText>();
+    label.text = said;
+    GetWorld().Tweens().CancelAll(*shareButton);
+    GetWorld().Tweens().DelayedCall(shareButton, kSaidSeconds, [&label] { label.text = kShareLabel; });
 }
 
 std::string GameOver::ShareText(int score, std::string_view daily) {

@@ -25,6 +25,7 @@ public:
     Text3D* textDailyBest = nullptr;
     // Beside the play button: hands the game's replay to the platform's share sheet.
     SceneObject* shareButton = nullptr;
+    static constexpr const char* kShareLabel = "Share";
 
     void OnStart();
     void Count();
@@ -42,6 +43,7 @@ private:
     void AllDone();
     // Only a recorded game can be shared: one resumed from an earlier run has no replay.
     void OfferShare();
+    void SayOnShareButton(const std::string& said);
 };
 
 }  // namespace octo

@@ -349,7 +349,7 @@ void BuildPanelDailyBest(MainScene& s, GameOver& gameOver, const Material* font)
 void BuildShareButton(const MainScene& s, GameOver& gameOver) {
     SceneObject& share = SideButton(s, "share button", *gameOver.playButton, -1);
     MakeTappable(s, share, [&gameOver] { gameOver.Share(); });
-    AddFace(share, s.content.scene.control, "Share", s.content.scene.text);
+    AddFace(share, s.content.scene.control, GameOver::kShareLabel, s.content.scene.text);
     gameOver.shareButton = &share;
 }
 

@@ -9,6 +9,7 @@
 #include "flow/PlayKit.h"
 #include "platform/core/SceneObject.h"
 #include "platform/system/ShareSheet.h"
+#include "platform/ui/UiText.h"
 #include "presentation/GameOver.h"
 #include "presentation/UIController.h"
 #include "presentation/UIObject.h"
@@ -68,6 +69,27 @@ TEST(ShareButton, NamesTheDayOfADailyGame) {
     const std::vector<ShareSheet::Shared>& shared = w.session.world.Service<ShareSheet>().Recorded();
     ASSERT_EQ(shared.size(), 1u);
     EXPECT_EQ(shared[0].message, GameOver::ShareText(w.Board().model.score, "2027-01-01"));
+}
+
+// Where the platform does not tell the player itself (the window copies the line), the control's label
+// says what came of it for a moment, then reads Share again; a second tap starts the moment afresh.
+TEST(ShareButton, SaysWhatCameOfTheShareOnItsLabelForAMoment) {
+    test::GameWorld w(11);
+    w.session.world.Service<ShareSheet>().SetWay(
+        [](const ShareSheet::Shared&) { return std::string("Copied"); });
+    w.StartGame();
+    PlayToTheEnd(w);
+    const UiText& label = *Panel().shareButton->GetComponent<UiText>();
+    ASSERT_EQ(label.text, "Share");
+    ASSERT_TRUE(w.touch.Tap("share button"));
+    w.Frames(1);
+    EXPECT_EQ(label.text, "Copied");
+    w.Seconds(1.5f);
+    ASSERT_TRUE(w.touch.Tap("share button"));
+    w.Seconds(1.5f);
+    EXPECT_EQ(label.text, "Copied");
+    w.Seconds(1);
+    EXPECT_EQ(label.text, "Share");
 }
 
 // A resumed game has no replay: the panel offers nothing to share rather than another game's.

@@ -162,6 +162,7 @@ void Start(WebGame& game, std::optional<Replay> replay) {
     world.Service<AddressOpener>().SetLaunching(true);
     world.Service<ShareSheet>().SetWay([](const ShareSheet::Shared& shared) {
         octo_page_share(shared.message.c_str(), shared.record.c_str());
+        return std::string();
     });
     world.Service<Haptics>().SetVibrator(std::make_unique<PageVibrator>());
     // The page is always played in real time: dates (the ads' pacing, analytics) are the player's own.

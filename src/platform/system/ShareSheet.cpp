@@ -2,12 +2,12 @@
 
 namespace octo {
 
-void ShareSheet::Share(Shared shared) {
+std::string ShareSheet::Share(Shared shared) {
     if (way_) {
-        way_(shared);
-        return;
+        return way_(shared);
     }
     recorded_.push_back(std::move(shared));
+    return {};
 }
 
 }  // namespace octo

@@ -236,4 +236,8 @@ void DesktopWindow::Present() {
     SDL_GL_SwapWindow(window_);
 }
 
+bool DesktopWindow::CopyText(const std::string& text) const {
+    return SDL_SetClipboardText(text.c_str()) == 0;
+}
+
 }  // namespace octo

@@ -41,6 +41,8 @@ public:
     // Whether presenting waits for the display's refresh.
     bool Synchronised() const { return synchronised_; }
     bool Closed() const { return closed_; }
+    // Puts the text on the system's clipboard; false where the display keeps none.
+    bool CopyText(const std::string& text) const;
 
 private:
     DesktopWindow() = default;
