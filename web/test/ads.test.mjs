@@ -5,6 +5,8 @@ import { describe, test } from 'node:test';
 import {
   Finger,
   frames,
+  lastMoveBoard,
+  lastMoveTray,
   newPhoneContext,
   openPage,
   playPiece,
@@ -19,16 +21,8 @@ import { usePhoneBrowser } from './suite.mjs';
 
 const timeout = 180000;
 
-// A board one move from the end: the domino fits at (0, 0) and completes no line, and afterwards no
-// two by two square is empty for the tray's other piece.
-const empties = new Set(['0,0', '1,0', '5,0', '0,3', '1,5', '2,1', '3,2', '4,4', '6,6', '7,7']);
-let board = '';
-for (let y = 0; y < 8; ++y) {
-  for (let x = 0; x < 8; ++x) {
-    board += empties.has(`${x},${y}`) ? '0' : String(1 + ((x + y) % 6));
-  }
-}
-const tray = '2,0,0,1,0,2,1,7|4,0,0,1,0,0,1,1,1,2,2,3|0|';
+const board = lastMoveBoard;
+const tray = lastMoveTray;
 
 function controlAt(page, name) {
   return page.evaluate((n) => window.octoblock.controlToPage(n), name);

@@ -451,6 +451,20 @@ export const tutorialMoves = [
 ];
 export const tutorialScore = 935;
 
+// A board one move from the end: the domino of the tray's slot 0 fits at (0, 0) and completes no line,
+// and afterwards no two by two square is empty for the tray's other piece.
+export const lastMoveBoard = (() => {
+  const empties = new Set(['0,0', '1,0', '5,0', '0,3', '1,5', '2,1', '3,2', '4,4', '6,6', '7,7']);
+  let board = '';
+  for (let y = 0; y < 8; ++y) {
+    for (let x = 0; x < 8; ++x) {
+      board += empties.has(`${x},${y}`) ? '0' : String(1 + ((x + y) % 6));
+    }
+  }
+  return board;
+})();
+export const lastMoveTray = '2,0,0,1,0,2,1,7|4,0,0,1,0,0,1,1,1,2,2,3|0|';
+
 // Stored progress with the tutorial done, the way the game writes it, for a test to start from.
 export function savedPrefs({ ints = {}, floats = {}, strings = {} } = {}) {
   return JSON.stringify({ ints: { '1st-': 1, ...ints }, floats: { 'save-rate-': 6, ...floats }, strings });

@@ -8,6 +8,8 @@ import {
   Finger,
   describeFailure,
   frames,
+  lastMoveBoard,
+  lastMoveTray,
   newPhoneContext,
   openPage,
   playPiece,
@@ -30,16 +32,6 @@ const lose = [80, 60, 80, 60, 240];
 const clearBoard = `00${'1'.repeat(6)}${'0'.repeat(56)}`;
 const clearTray = '2,0,0,1,0,2,1,7|1,0,0,1,1,3|0|';
 
-// A board one move from the end: the domino fits at (0, 0) and completes no line, and afterwards no
-// two by two square is empty for the tray's other piece.
-const empties = new Set(['0,0', '1,0', '5,0', '0,3', '1,5', '2,1', '3,2', '4,4', '6,6', '7,7']);
-let endBoard = '';
-for (let y = 0; y < 8; ++y) {
-  for (let x = 0; x < 8; ++x) {
-    endBoard += empties.has(`${x},${y}`) ? '0' : String(1 + ((x + y) % 6));
-  }
-}
-const endTray = '2,0,0,1,0,2,1,7|4,0,0,1,0,0,1,1,1,2,2,3|0|';
 
 const games = [
   {
@@ -52,7 +44,7 @@ const games = [
     ],
     felt: [land, clear],
   },
-  { name: 'the last drop', board: endBoard, tray: endTray, moves: [{ slot: 0, x: 0, y: 0 }], felt: [land, lose] },
+  { name: 'the last drop', board: lastMoveBoard, tray: lastMoveTray, moves: [{ slot: 0, x: 0, y: 0 }], felt: [land, lose] },
 ];
 
 // Every call the page makes to navigator.vibrate, as the pattern it gave; or no navigator.vibrate at all.
