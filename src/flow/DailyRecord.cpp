@@ -10,11 +10,18 @@
 #include "rules/Score.h"
 
 namespace octo {
+namespace {
+
+bool IsAScore(int value) {
+    return value >= 0 && value <= kMaxScore;
+}
+
+}  // namespace
 
 int DailyRecord::Best(PrefsStore& store, std::string_view day) {
     const PrefsStore::IntGroup& bests = store.Group(kGroup);
     const auto best = bests.find(day);
-    return best == bests.end() || best->second < 0 || best->second > kMaxScore ? 0 : best->second;
+    return best == bests.end() || !IsAScore(best->second) ? 0 : best->second;
 }
 
 void DailyRecord::Keep(PrefsStore& store, std::string_view day, int score, std::chrono::sys_days today) {
@@ -27,7 +34,7 @@ void DailyRecord::Keep(PrefsStore& store, std::string_view day, int score, std::
     PrefsStore::IntGroup kept;
     for (const auto& [key, best] : store.Group(kGroup)) {
         const std::optional<std::chrono::sys_days> date = DailyGame::ParseDate(key);
-        if (!date || best < 0 || best > kMaxScore) {
+        if (!date || !IsAScore(best)) {
             Log::Error("the daily best \"" + key + "\": " + std::to_string(best) +
                        " is no day's score; left it out");
         } else if (*date >= oldest && *date <= newest) {
